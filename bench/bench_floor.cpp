@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     in.storekeeper = keeper;
     in.date = QDateTime::currentDateTime();
     in.note = QStringLiteral("bench");
+    if (const std::optional<OrderCard> card = readOrderCard(db, order)) in.version = card->version;
     const SqlParams p{{QStringLiteral(":r"), order}, {QStringLiteral(":op"), keeper}, {QStringLiteral(":d"), in.date}};
 
     std::vector<double> engine, bare;

@@ -193,6 +193,7 @@ bool TFrmMadeBeiLiao::saveMovement()
     shown.UserName = card_.UserName;
     shown.UserTele = card_.UserTele;
     shown.UserAddress = card_.UserAddress;
+    shown.version = card_.version;
     const auto r = guardedStep(this, QStringLiteral("BtnSaveClick"), st.failText,
                                [&] { return moveMaterials(Workstation::program(), stage_, shown, *moves); });
     if (!r) return false;

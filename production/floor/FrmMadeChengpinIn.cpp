@@ -168,6 +168,7 @@ bool TFrmMadeChengpinIn::saveIntake()
     in.note = Note->text();
     in.userName = Card->UserName->text();
     in.userTele = Card->UserTele->text();
+    in.version = card_.version;
     const Workstation ws = Workstation::program();
     const auto checked = guarded(this, QStringLiteral("BtnSaveClick"), [&] { return checkIntake(ws, in); });
     if (!checked) return false;

@@ -43,7 +43,7 @@ lifecycle::DocKind otherDocLife(const OtherDocProfile& p)
     d.bits.reversed = otherflag::Reversed;
     d.editClears = otherflag::Printed;
     d.printMarks = lifecycle::PrintMarks::EachWritten;
-    d.rowColumns = {QStringLiteral("SKMoneys"), QStringLiteral("SjbxMoneys")};
+    d.rowColumns = {QStringLiteral("SKMoneys"), QStringLiteral("SjbxMoneys"), QStringLiteral("SellMan")};
     d.rights.add = p.add;
     d.rights.edit = p.edit;
     d.rights.remove = p.remove;
@@ -198,6 +198,14 @@ const QString kDisplay = QStringLiteral(
     .arg(flagsClear("a.InOutFlags", otherflag::Printed), flagsClear("a.InOutFlags", otherflag::Approved),
          flagsSet("a.InOutFlags", otherflag::Reversed));
 
+// A claimant's offsets and the applications they are offset against change one workstation
+// at a time: a claim that offsets and every step that takes from his applications take this
+// lock before they read his balance, so that neither slips past the other's test.
+void lockOffsets(Connection& db, const QString& staff)
+{
+    db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qtsk-offset:' || :s))"), {{QStringLiteral(":s"), staff.trimmed()}});
+}
+
 } // namespace
 
 const OtherDocProfile& OtherDocProfile::of(OtherDocKind kind)
@@ -233,6 +241,18 @@ Currency OtherDocuments::openApplicationBalance(const QString& staff, int except
         QStringLiteral("SELECT coalesce(sum(CASE WHEN InOutType = 2 THEN SKMoneys ELSE -coalesce(DikouMoneys, 0) END), 0)"
                        " FROM qtsk WHERE SellMan = :s AND InOutType IN (2, 3) AND SkRecnum <> :e"),
         {{QStringLiteral(":s"), staff}, {QStringLiteral(":e"), except}}));
+}
+
+StepResult OtherDocuments::keepOffsetsCovered(Connection& db, const QString& staff, Currency lowered, const QString& step) const
+{
+    if (kind_ != OtherDocKind::Application || lowered <= Currency() || staff.trimmed().isEmpty()) return StepResult::done();
+    lockOffsets(db, staff);
+    const Currency after = openApplicationBalance(staff.trimmed()) - lowered;
+    if (!after.isNegative()) return StepResult::done();
+    const QString name = db.scalar(QStringLiteral("SELECT C_name FROM DepartPeson WHERE C_code = :s ORDER BY C_name LIMIT 1"),
+                                   {{QStringLiteral(":s"), staff.trimmed()}})
+                             .toString();
+    return StepResult::refuse(othertext::OffsetsExceedApplications.arg(name.isEmpty() ? staff.trimmed() : name, step, after.toString(2)));
 }
 
 StepResult OtherDocuments::check(const OtherDocInput& in) const
@@ -296,12 +316,18 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
     Connection& db = env_.connection();
     Transaction t(db);
     // one claimant's offsets are checked against his balance one workstation at a time
-    if (kind_ == OtherDocKind::Reimbursement)
-        db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qtsk-offset:' || :s))"),
-                   {{QStringLiteral(":s"), in.SellMan.trimmed()}});
+    if (kind_ == OtherDocKind::Reimbursement) lockOffsets(db, in.SellMan);
     const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(k, in.SkRecnum, env_, in.seen);
     if (!locked) return locked.refusal();
     if (StepResult r = check(in); !r) return r;
+    // an application changed to less, or to another applicant, takes what it had from its
+    // applicant: never below what his claims have offset
+    if (in.SkRecnum > 0) {
+        const QString applicant = locked->value(k, QStringLiteral("SellMan")).toString().trimmed();
+        const Currency had = Currency::fromVariant(locked->value(k, QStringLiteral("SKMoneys")));
+        const Currency lowered = applicant == in.SellMan.trimmed() ? had - *in.SKMoneys : had;
+        if (StepResult r = keepOffsetsCovered(db, applicant, lowered, QStringLiteral("修改")); !r) return r;
+    }
     // the persons chosen stay on the staff list until the document commits
     const struct {
         const QString& code;
@@ -444,6 +470,12 @@ Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum, const std::optio
             const bool withMoney = moneyWith(back);
             if (withMoney && !money) return StepResult::refuse(profile_.moneyCancelled);
             if (!withMoney && money) return StepResult::refuse(profile_.moneyDiffers);
+            // a reversed application no longer covers what has been offset against it
+            if (StepResult r = keepOffsetsCovered(db, row.value(profile_.life, QStringLiteral("SellMan")).toString(),
+                                                  Currency::fromVariant(row.value(profile_.life, QStringLiteral("SKMoneys"))),
+                                                  QStringLiteral("红冲"));
+                !r)
+                return r;
             // the negated copy, read after the reversed bit is set, so it carries that bit too
             SqlResult c = db.run(QStringLiteral(
                                      "INSERT INTO qtsk (Skcode, InOutDate, SKtite, SkNote, SKMoneys, SellMan, ZDMan, Note, DepartID,"
@@ -470,7 +502,16 @@ Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum, const std::optio
 
 Result<SavedOtherDoc> OtherDocuments::remove(int SkRecnum) const
 {
-    const Result<lifecycle::KindRow> r = lifecycle::remove(profile_.life, SkRecnum, env_, logged(QStringLiteral("删除")));
+    const lifecycle::AlongWith logLine = logged(QStringLiteral("删除"));
+    const Result<lifecycle::KindRow> r = lifecycle::remove(profile_.life, SkRecnum, env_, [&](const lifecycle::KindRow& row, Connection& db) {
+        // a deleted application no longer covers what has been offset against it
+        if (StepResult c = keepOffsetsCovered(db, row.value(profile_.life, QStringLiteral("SellMan")).toString(),
+                                              Currency::fromVariant(row.value(profile_.life, QStringLiteral("SKMoneys"))),
+                                              QStringLiteral("删除"));
+            !c)
+            return c;
+        return logLine(row, db);
+    });
     if (!r) return r.refusal();
     return SavedOtherDoc{SkRecnum, r->number, amountOf(*r)};
 }

@@ -85,6 +85,8 @@ inline const QString UnknownPerson = QStringLiteral("此人员不存在!");
 inline const QString BadOffset = QStringLiteral("抵扣申请输入不正确!");
 inline const QString OffsetAboveClaim = QStringLiteral("抵扣申请不能大于报销金额!");
 inline const QString OffsetAboveBalance = QStringLiteral("抵扣申请不能大于报销人的申请余额：");
+// %1 the applicant, %2 the step (删除, 修改, 红冲), %3 his application balance after it
+inline const QString OffsetsExceedApplications = QStringLiteral("申请人%1的申请已被费用报销抵扣，%2后申请余额为%3，不能%2!");
 inline const QString Saved = QStringLiteral("保存成功!");
 inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!");
 inline const QString PrintFailed = QStringLiteral("打印出现错误，请检查原因！");
@@ -200,9 +202,21 @@ public:
     // approve() saves its money. Throws DbError.
     Result<OtherDocMoneyStep> reverse(int SkRecnum, const std::optional<MoneyRow>& money = std::nullopt) const;
     // 删除: an unapproved document. Throws DbError.
+    //
+    // An application that claims have been offset against keeps covering them: its delete,
+    // its red reversal and an edit that lowers it or moves it to another applicant are
+    // refused (othertext::OffsetsExceedApplications) while the applicant's offsets would then
+    // exceed what remains of his applications; they and the claims' saves take one lock per
+    // claimant, so a claim saved at the same time is tested against what the other left.
     Result<SavedOtherDoc> remove(int SkRecnum) const;
 
 private:
+    // Inside an application's step that takes lowered from staff's applications (a delete,
+    // an edit to less or to another applicant, a red reversal): under the lock of his offsets,
+    // refused (othertext::OffsetsExceedApplications, naming him, the step and the balance it
+    // would leave) when what his claims have offset would then exceed what remains of his
+    // applications. Nothing for other kinds or when nothing is taken. Throws DbError.
+    StepResult keepOffsetsCovered(Connection& db, const QString& staff, Currency lowered, const QString& step) const;
     // The money a step moves with the row the shared step read: SjbxMoneys for
     // reimbursements, else SKMoneys.
     Currency amountOf(const lifecycle::KindRow& row) const;

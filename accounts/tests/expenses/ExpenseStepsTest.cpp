@@ -1,8 +1,9 @@
 // The income and expense documents' steps on the database: a reimbursement's offset and
 // actual amount, numbering and the log, editing after print, approval and red reversal with
 // the money they take in the same step (and a reversal moving back only what was paid), one
-// approval and one payment when two workstations approve or pay at once, and the expense
-// balances against the documents they come from.
+// approval and one payment when two workstations approve or pay at once, the expense
+// balances against the documents they come from, and the applications that claims have
+// offset, which keep covering them.
 #include "ExpenseFixture.h"
 
 #include "cash/OtherMoney.h"
@@ -384,6 +385,108 @@ TEST_F(ExpenseStepsTest, AChangeOrDeleteThatWaitedForAnApprovalIsRefused)
                          {{QStringLiteral(":r"), id}})
                       .toString(),
                   QStringLiteral("3|90"));
+    }
+}
+
+// 张三 applied for 400 and claimed 1000 offsetting it (paid 600). Taking the application
+// away, or part of it, would leave his offsets above what he applied for: refused, naming
+// him and the balance it would leave; what his other applications still cover is allowed.
+TEST_F(ExpenseStepsTest, AnApplicationThatClaimsOffsetKeepsCoveringThem)
+{
+    enum class Step { Delete, EditTo, MoveTo0302, Reverse };
+    struct Case {
+        const char* name;
+        const char* applied;   // the application the step works on
+        const char* other;     // another application of 张三 ("": none)
+        const char* offset;    // what his claim offsets
+        Step step;
+        const char* amount;    // EditTo: the new amount
+        const char* refusal;   // nullptr: done
+    };
+    const Case cases[] = {
+        {"删除", "400", "", "400", Step::Delete, "", "申请人张三的申请已被费用报销抵扣，删除后申请余额为-400.00，不能删除!"},
+        {"改小", "400", "", "400", Step::EditTo, "100", "申请人张三的申请已被费用报销抵扣，修改后申请余额为-300.00，不能修改!"},
+        {"改申请人", "400", "", "400", Step::MoveTo0302, "", "申请人张三的申请已被费用报销抵扣，修改后申请余额为-400.00，不能修改!"},
+        {"红冲", "400", "", "400", Step::Reverse, "", "申请人张三的申请已被费用报销抵扣，红冲后申请余额为-400.00，不能红冲!"},
+        {"部分抵扣后红冲", "1000", "", "400", Step::Reverse, "", "申请人张三的申请已被费用报销抵扣，红冲后申请余额为-400.00，不能红冲!"},
+        {"另有申请时删除", "400", "500", "400", Step::Delete, "", nullptr},
+        {"另有申请时红冲", "400", "400", "400", Step::Reverse, "", nullptr},
+        {"改小到未抵扣部分", "1000", "", "400", Step::EditTo, "400", nullptr},
+        {"改大", "400", "", "400", Step::EditTo, "500", nullptr},
+        {"未抵扣时改申请人", "400", "", "", Step::MoveTo0302, "", nullptr},
+        {"未抵扣时删除", "400", "", "", Step::Delete, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("DELETE FROM qtsk"));
+        const bool approved = c.step == Step::Reverse;
+        const int app = saved(OtherDocKind::Application, input(c.applied), approved, approved);
+        if (*c.other) saved(OtherDocKind::Application, input(c.other), true, true);
+        if (*c.offset) saved(OtherDocKind::Reimbursement, input("1000", QStringLiteral("0301"), c.offset), true, true);
+        const QString before = scalar(QStringLiteral("SELECT concat_ws('|', SellMan, SKMoneys, InOutFlags) FROM qtsk WHERE SkRecnum = :r"),
+                                      {{QStringLiteral(":r"), app}})
+                                   .toString();
+
+        const OtherDocuments steps = docs(OtherDocKind::Application);
+        QString answer;
+        switch (c.step) {
+        case Step::Delete: answer = steps.remove(app).message(); break;
+        case Step::Reverse: answer = steps.reverse(app).message(); break;
+        case Step::EditTo:
+        case Step::MoveTo0302: {
+            OtherDocInput in = c.step == Step::EditTo ? input(c.amount) : input(c.applied, QStringLiteral("0302"));
+            in.SkRecnum = app;
+            in.seen = shownBy(steps, app);
+            answer = steps.save(in).message();
+            break;
+        }
+        }
+        if (c.refusal) {
+            EXPECT_EQ(answer, u(c.refusal));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', SellMan, SKMoneys, InOutFlags) FROM qtsk WHERE SkRecnum = :r"),
+                             {{QStringLiteral(":r"), app}})
+                          .toString(),
+                      before);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM qtsk WHERE Skcode LIKE '%-HC'")), 0);
+        } else {
+            EXPECT_EQ(answer, QString());
+        }
+        // nobody's offsets exceed what he applied for
+        for (const QString& staff : {QStringLiteral("0301"), QStringLiteral("0302")})
+            EXPECT_FALSE(docs(OtherDocKind::Reimbursement).openApplicationBalance(staff).isNegative()) << staff.toStdString();
+    }
+}
+
+// A claim and the delete of the application it offsets, on two workstations at once: the
+// one that waited is tested against what the other left, so the offset is never left with
+// nothing under it.
+TEST_F(ExpenseStepsTest, AClaimAndTheDeleteOfItsApplicationAtOnceLeaveTheOffsetCovered)
+{
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    struct Case {
+        const char* name;
+        bool claimFirst;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"先报销后删除申请", true, "申请人张三的申请已被费用报销抵扣，删除后申请余额为-400.00，不能删除!"},
+        {"先删除申请后报销", false, "抵扣申请不能大于报销人的申请余额：0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("DELETE FROM qtsk"));
+        const int app = saved(OtherDocKind::Application, input("400"));
+        auto claim = [&](Connection& ws) {
+            return docs(OtherDocKind::Reimbursement, &ws).save(input("1000", QStringLiteral("0301"), "400")).refusal();
+        };
+        auto remove = [&](Connection& ws) { return docs(OtherDocKind::Application, &ws).remove(app).refusal(); };
+        testsupport::TwoWorkstations two;
+        const auto [first, second] = c.claimFirst ? two.run(two.heldOpen(*a, [&] { return claim(*a); }), [&] { return remove(*b); })
+                                                  : two.run(two.heldOpen(*a, [&] { return remove(*a); }), [&] { return claim(*b); });
+        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_EQ(second.answer, u(c.refusal)) << second.error.toStdString();
+        EXPECT_TRUE(two.secondWaited());
+        EXPECT_EQ(docs(OtherDocKind::Reimbursement).openApplicationBalance(QStringLiteral("0301")), Currency());
     }
 }
 

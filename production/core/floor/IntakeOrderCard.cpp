@@ -17,6 +17,13 @@ std::optional<Currency> moneyOrNone(const DataSet& d, const QString& f)
     return d.asCurrency(f);
 }
 
+// The card's version of the order (aliased a): a digest of the columns a privileged edit
+// writes, not of the counters of intake and conversion, the completion, the payments or the
+// check dates, which other steps move while what the card shows stays right.
+const QString kCardVersion = QStringLiteral(
+    "md5(row(a.ClientID, a.DepartID, a.StoreID, a.SellMan, a.MassMan, a.SafeMan, a.UserName, a.UserTele, a.UserAddress,"
+    " a.MadeGoodscode, a.MadeNumber, a.MadePrice, a.DJMoneys, a.BeginDate, a.EndDate, a.DesignCode, a.Notes)::text)");
+
 } // namespace
 
 std::optional<OrderCard> readOrderCard(Connection& db, int ScRecNum)
@@ -26,7 +33,7 @@ std::optional<OrderCard> readOrderCard(Connection& db, int ScRecNum)
     d.open(QStringLiteral("SELECT a.*, coalesce(a.MadeNumber, 0) - coalesce(a.SuccNumber, 0) AS NoSuccNumber,"
                           " m.C_name AS MassManName, s.C_name AS SafeManName,"
                           " g.SelfCode AS ProductCode, g.GoodsName AS ProductName, g.Model AS ProductModel,"
-                          " g.Style AS ProductStyle"
+                          " g.Style AS ProductStyle, ") + kCardVersion + QStringLiteral(" AS CardVersion"
                           " FROM MadeInfoMaster a"
                           " LEFT JOIN LATERAL (SELECT C_name FROM DepartPeson WHERE C_code = a.MassMan LIMIT 1) m ON true"
                           " LEFT JOIN LATERAL (SELECT C_name FROM DepartPeson WHERE C_code = a.SafeMan LIMIT 1) s ON true"
@@ -70,7 +77,16 @@ std::optional<OrderCard> readOrderCard(Connection& db, int ScRecNum)
     c.DesignCode = d.asString(QStringLiteral("DesignCode"));
     c.MadeBaoCode = d.asString(QStringLiteral("MadeBaoCode"));
     c.completed = !d.isNull(QStringLiteral("SuccEndDate"));
+    c.version = d.asString(QStringLiteral("CardVersion"));
     return c;
+}
+
+StepResult orderAsShown(Connection& db, int ScRecNum, const QString& version)
+{
+    const QVariant now = db.scalar(QStringLiteral("SELECT ") + kCardVersion + QStringLiteral(" FROM MadeInfoMaster a WHERE a.ScRecNum = :r"),
+                                   {{QStringLiteral(":r"), ScRecNum}});
+    if (!now.isValid() || now.isNull() || now.toString() != version) return StepResult::refuse(madetext::CardChanged);
+    return StepResult::done();
 }
 
 QString cardDateText(const QDateTime& d)

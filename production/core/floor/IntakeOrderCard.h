@@ -37,10 +37,20 @@ struct OrderCard {
     QDateTime BeginDate, EndDate;
     QString OldInOutNo, DesignCode, MadeBaoCode;
     bool completed = false;        // SuccEndDate set
+    // The order as the card shows it: its partner, department, persons, customer texts,
+    // figures, dates and notes, which a privileged edit changes and the steps of the card
+    // copy into their documents; not the counters and payments that those steps move.
+    QString version;
 };
 
 // The order ScRecNum as the card shows it; nothing when there is no such order. Throws DbError.
 std::optional<OrderCard> readOrderCard(Connection& db, int ScRecNum);
+
+// A step of the card, on the order it has locked: refused (CardChanged) when the order is no
+// longer as its card showed it (version), so that an intake or movement never writes the
+// price, department or customer texts of an order that a privileged edit has changed since
+// into a document beside those the edit changed. Throws DbError.
+StepResult orderAsShown(Connection& db, int ScRecNum, const QString& version);
 
 // A date as the card shows it, "yyyy-MM-dd"; empty for none and for dates before 1901-01-02
 // (the old program's empty date).

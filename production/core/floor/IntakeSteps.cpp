@@ -144,6 +144,8 @@ Result<IntakeDone> takeIntake(const Workstation& ws, const IntakeInput& in)
     Connection& c = ws.connection();
     Transaction t(c);
     if (StepResult r = orderReadyFor(c, in.ScRecNum, HubStep::Intake, true); !r) return Result<IntakeDone>(r);
+    // the price and texts typed on the card are the order's as it showed them
+    if (StepResult r = orderAsShown(c, in.ScRecNum, in.version); !r) return Result<IntakeDone>(r);
     const std::optional<OrderCard> order = readOrderCard(c, in.ScRecNum);
     if (!order) return Result<IntakeDone>::refuse(madetext::NotApproved);
     done.number = NextSubNumber(order->InOutNo, &c);

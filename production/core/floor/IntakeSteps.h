@@ -63,6 +63,7 @@ struct IntakeInput {
     int DepartID = 0;       // the department box (0: none)
     QDateTime date;         // 入库日期 / 转入日期
     QString note, userName, userTele;
+    QString version;        // the order's version on the card the intake was typed on
 };
 
 struct IntakeFigures {
@@ -86,11 +87,12 @@ struct IntakeDone {
     IntakeFigures figures;
 };
 
-// The intake or conversion. Refused (nothing written) when the order is no longer approved
-// or, for a conversion, when the semi-finished quantity no longer covers it or the
-// warehouse's semi-finished stock does not (above). A database
-// failure throws DbError after the rollback. The order's log and the operation log are
-// written in the intake's transaction, committed with it.
+// The intake or conversion. Refused (nothing written) when the order is no longer approved,
+// when it is no longer as its card showed it (madetext::CardChanged: a privileged edit
+// repriced it or changed its customer texts or department since), or, for a conversion,
+// when the semi-finished quantity no longer covers it or the warehouse's semi-finished stock
+// does not (above). A database failure throws DbError after the rollback. The order's log
+// and the operation log are written in the intake's transaction, committed with it.
 Result<IntakeDone> takeIntake(const Workstation& ws, const IntakeInput& in);
 
 } // namespace production

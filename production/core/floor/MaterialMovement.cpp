@@ -160,6 +160,8 @@ StepResult moveMaterials(const Workstation& ws, MaterialStage stage, const Mater
     Transaction t(c);
     // the order as it stands now, locked against a completion or another step meanwhile
     if (StepResult r = orderReadyFor(c, order.ScRecNum, HubStep::Material, true); !r) return r;
+    // the document takes the order's department and customer texts as the card showed them
+    if (StepResult r = orderAsShown(c, order.ScRecNum, order.version); !r) return r;
     const QString col = st.counter;
     const QString update = QStringLiteral("UPDATE MadeInfo_Stuff SET %1Amount = coalesce(%1Amount, 0) + :q, %1Man = :op,"
                                           " %1Date = getdate() WHERE RecNum = :rec AND ScRecNum = :r")

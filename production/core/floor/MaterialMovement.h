@@ -78,10 +78,12 @@ struct MaterialOrderShown {
     int DepartID = 0;    // the department box (0: none)
     QString SellMan;     // the person box's code (empty: not among its items)
     QString Notes, UserName, UserTele, UserAddress;
+    QString version;     // the order's version on the card (OrderCard::version)
 };
 
 // The movement. Refused without the stage's right ("你没有" + caption + "的权限！"), when the
-// order is no longer approved or is completed, when a limit
+// order is no longer approved or is completed, when it is no longer as its card showed it
+// (madetext::CardChanged: its document would carry what a privileged edit changed), when a limit
 // is short (the material named), or when the stock document cannot be written (the
 // stage's failure sentence); nothing is written then. A database failure throws DbError
 // after the rollback.

@@ -48,6 +48,8 @@ inline const QString NoWarehouseForLine = QStringLiteral("请选择库房!");
 // ---- the forms that work on one approved order
 inline const QString NotApproved = QStringLiteral("该单号不存在或未审核！");
 inline const QString NotApprovedOrCompleted = QStringLiteral("该单号不存在或未审核或已完工！");
+// the order was changed (a privileged edit) since the form showed it
+inline const QString CardChanged = QStringLiteral("该单已被其他操作员修改，本次没有保存，请重新查询后再操作！");
 
 // ---- the picker
 inline const QString PickNothing = QStringLiteral("请选择一张单据！");

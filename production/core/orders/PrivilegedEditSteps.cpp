@@ -1,7 +1,10 @@
 #include "PrivilegedEditSteps.h"
 
+#include "MadeOrderKind.h"
 #include "MadeOrderQuery.h"
 #include "MadeTexts.h"
+#include "plans/PlanBooking.h"
+#include "records/QuotationBooking.h"
 #include "cash/MoneyDocument.h"
 #include "floor/ProgressOrder.h"
 #include "core/Currency.h"
@@ -30,6 +33,9 @@ QVariant textOrNull(const QString& code)
 QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
 QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+// An amount as a clerk reads it: two decimals unless it has more.
+QString paidFigureText(Currency c) { return c.toString(c.rounded(2) == c ? 2 : 4); }
 
 } // namespace
 
@@ -78,8 +84,9 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
     Transaction t(db);
     if (!orderReadyFor(db, ScRecNum, HubStep::PrivilegedEdit, true)) return StepResult::refuse(NotPrintedText);
     DataSet stored(db);
-    stored.open(QStringLiteral("SELECT InOutNo, InOutType, MadeGoodscode, DJMoneys, MadePrice, SHLV, CBMoneys, CLCB, GSCB, YSCB, OTCB,"
-                               " OTCB2, OTCB3, xmin::text AS RowVersion FROM MadeInfoMaster WHERE ScRecNum = :r"),
+    stored.open(QStringLiteral("SELECT InOutNo, InOutType, InOutFlags, MadeGoodscode, ClientID, MadeNumber, DJMoneys, MadePrice,"
+                               " SYmoneys, OldInOutNo, MadeBaoCode, SHLV, CBMoneys, CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3,"
+                               " xmin::text AS RowVersion FROM MadeInfoMaster WHERE ScRecNum = :r"),
                 {{QStringLiteral(":r"), ScRecNum}});
     // the form writes every column from its copy: only over the order as it showed it, never
     // over a completion, costing or edit another workstation saved since
@@ -109,6 +116,19 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
 
     const QVariant quantity = amountOrNull(in.quantity), price = amountOrNull(in.price);
     const Currency amount = stock::lineMoney(Currency::fromVariant(quantity), Currency::fromVariant(price)).value_or(Currency());
+
+    // what has been paid on the order stays covered by its amount: an edit that would owe the
+    // contractor less than he was paid is refused, not stamped paid
+    const Currency paid = Currency::fromVariant(stored.value(QStringLiteral("SYmoneys")));
+    if (amount != oldAmount && amount < paid)
+        return StepResult::refuse(editortext::BelowPaid.arg(paidFigureText(paid), paidFigureText(amount)), QStringLiteral("MadeNumber"));
+    // the payments of the order belong to its contractor: they go along to another one, and
+    // an order with payments keeps one
+    const int oldClient = stored.asInteger(QStringLiteral("ClientID"));
+    const bool clientChanged = in.clientId && std::max(0, *in.clientId) != std::max(0, oldClient);
+    const bool hasPayments = outsourcing && clientChanged
+        && db.scalar(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE SyType = 13 AND FixNum = :r"), {{QStringLiteral(":r"), ScRecNum}}).toInt() > 0;
+    if (hasPayments && *in.clientId <= 0) return StepResult::refuse(editortext::PaidNeedsContractor, QStringLiteral("CMBClientID"));
 
     // the persons the edit names stay on the staff list until it commits
     const bool completed = in.succEndDate.isValid(), costed = in.cbhsDate.isValid();
@@ -164,13 +184,31 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
                        .arg(accounts::PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate"))),
                    {{QStringLiteral(":m"), Currency().toVariant()}, {QStringLiteral(":r"), ScRecNum}});
 
+    // the payments follow the contractor, so that what is listed as paid to him is what the
+    // order paid him
+    if (hasPayments)
+        db.execute(QStringLiteral("UPDATE FinSyInfo SET ClientID = :c WHERE SyType = 13 AND FixNum = :r"),
+                   {{QStringLiteral(":c"), *in.clientId}, {QStringLiteral(":r"), ScRecNum}});
+
+    // an approved order has booked its quantity into its plan and its quantity and price into
+    // its quotation: the edit books the difference and the new price as the approval booked
+    // them, so that neither keeps figures of an order that no longer has them
+    const bool approved = (stored.asInteger(QStringLiteral("InOutFlags")) & madeflag::Approved) == madeflag::Approved;
+    const Currency quantityChange = Currency::fromVariant(quantity) - Currency::fromVariant(stored.value(QStringLiteral("MadeNumber")));
+    const bool priceChanged = oldPrice.isNull() != price.isNull()
+        || (!price.isNull() && Currency::fromVariant(oldPrice) != Currency::fromVariant(price));
+    if (approved && (!quantityChange.isZero() || priceChanged)) {
+        bookPlanQuantity(db, stored.asString(QStringLiteral("OldInOutNo")), goods, quantityChange);
+        const MadeOrderKind* kind = madeOrderKind(stored.asInteger(QStringLiteral("InOutType")));
+        bookQuotationQuantity(db, stored.asString(QStringLiteral("MadeBaoCode")), goods, quantityChange, Currency::fromVariant(price),
+                              kind ? kind->quotationNote(number) : number);
+    }
+
     // the order's stock documents follow its customer texts and department
     db.execute(QStringLiteral("UPDATE StoreGoodsInOut a SET UserName = b.UserName, UserTele = b.UserTele, UserAddress = b.UserAddress,"
                               " DepartID = b.DepartID, EditNum = a.EditNum + 1 FROM MadeInfoMaster b WHERE b.ScRecNum = :r AND a.YewuCode = b.InOutNo"),
                {{QStringLiteral(":r"), ScRecNum}});
 
-    const bool priceChanged = oldPrice.isNull() != price.isNull()
-        || (!price.isNull() && Currency::fromVariant(oldPrice) != Currency::fromVariant(price));
     if (priceChanged && !number.isEmpty()) {
         const SqlParams doc{{QStringLiteral(":no"), number}, {QStringLiteral(":g"), goods}};
         SqlParams reprice = doc;

@@ -10,6 +10,14 @@
 // - Every stock document of the order takes its customer texts and department; a changed
 //   unit price reprices the finished lines of the order's goods in its intake and
 //   conversion documents (type 20), at full precision, and their amounts.
+// - An approved order has booked its quantity into its production plan and its quantity and
+//   price into its quotation: a changed quantity books the difference into both, a changed
+//   price (or quantity) writes the new price with the order's note and the time into the
+//   quotation, as the approval wrote them.
+// - What has been paid on an outsourcing order stays covered: an amount below the paid sum
+//   is refused (BelowPaid). Its payments (FinSyInfo, kind 13, by the order's record) belong
+//   to its contractor: another contractor takes them along; none is refused while there are
+//   payments (PaidNeedsContractor).
 // - All of it in one transaction on the locked order row, the order still printed and the
 //   right (202400) tested again; with the log entries "特权修改" and "生产特权修改 单号：".
 #pragma once
@@ -32,6 +40,9 @@ inline const QString NoCostMan = QStringLiteral("请选择成本核算员！");
 inline const QString Changed = QStringLiteral("该单已被其他操作员修改，本次没有保存，请重新查询后再修改！");
 inline const QString DamagedWithoutDate = QStringLiteral("损坏数量随完工保存，请输入完工日期！");
 inline const QString CostWithoutDate = QStringLiteral("成本随核算保存，请输入核算日期！");
+// %1 what has been paid on the order, %2 the amount the edit would give it
+inline const QString BelowPaid = QStringLiteral("该单已付款%1，修改后的金额%2不能低于已付金额！");
+inline const QString PaidNeedsContractor = QStringLiteral("该单已有付款，委托单位不能为空！");
 } // namespace editortext
 
 struct PrivilegedEditInput {
@@ -65,7 +76,10 @@ StepResult checkPrivilegedEdit(const PrivilegedEditInput& in);
 
 // 保存修改 (after checkPrivilegedEdit): see above. Refused when the right is missing, the
 // order is no longer printed, or it has changed since the form read it (Changed: another
-// workstation's completion, costing or edit is never written over with the form's copy).
+// workstation's completion, costing, payment or edit is never written over with the form's
+// copy), with BelowPaid (focus MadeNumber) for an amount below what was paid, and with
+// PaidNeedsContractor (focus CMBClientID) for an outsourcing order with payments left
+// without a contractor.
 // A damaged quantity typed without 完工日期, or a cost without 核算日期, would not be kept:
 // refused naming that date (DamagedWithoutDate, CostWithoutDate, focus SuccEndDate or
 // CBHSDate), unless the box holds the figure the order has, which clearing the date clears.

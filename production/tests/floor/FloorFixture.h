@@ -37,6 +37,7 @@ protected:
         s.DepartID = c->DepartID;
         s.SellMan = c->SellMan;
         s.UserName = c->UserName;
+        s.version = c->version;
         return s;
     }
     // The order's line of that goods moved by qty.

@@ -117,7 +117,7 @@ TEST_F(FloorFormsTest, AConversionTurnsSemiFinishedGoodsIntoFinishedOnes)
 {
     const int r = approvedOrder();
     ASSERT_TRUE(takeIntake(Workstation::program(), {r, IntakeKind::SemiFinished, QStringLiteral("5"), QString(), QStringLiteral("0102"),
-                                                    0, QDateTime::currentDateTime(), {}, {}, {}})
+                                                    0, QDateTime::currentDateTime(), {}, {}, {}, readOrderCard(db(), r)->version})
                     .ok());
     TFrmMadeChangeIn f;
     f.setOrder(r);

@@ -1,14 +1,15 @@
 // The production floor's steps against the database: what each material movement leaves
 // (counter, journal, stock document, stock), the limits of parameter 42 also when two
 // workstations race for the last of them, intake and conversion with their numbers and
-// counters (two intakes at once), completion once per order, and a failed write rolling a
-// movement back whole.
+// counters (two intakes at once), completion once per order, a failed write rolling a
+// movement back whole, and a card read before a privileged edit of its order writing nothing.
 #include "FloorFixture.h"
 
 #include "floor/CompletionSteps.h"
 #include "floor/IntakeSteps.h"
 #include "floor/MaterialMovement.h"
 #include "floor/MaterialStockDocument.h"
+#include "orders/PrivilegedEditSteps.h"
 #include "Relay.h"
 #include "TwoWorkstations.h"
 
@@ -18,19 +19,22 @@ using namespace production;
 
 namespace {
 
-class FloorStepsTest : public FloorTest {};
-
-IntakeInput intakeOf(int r, IntakeKind kind, const char* qty, const char* price = "2.5")
-{
-    IntakeInput in;
-    in.ScRecNum = r;
-    in.kind = kind;
-    in.quantity = QString::fromLatin1(qty);
-    in.price = QString::fromLatin1(price);
-    in.storekeeper = QStringLiteral("0102");
-    in.date = QDateTime(QDate(2024, 5, 6), QTime(9, 30));
-    return in;
-}
+class FloorStepsTest : public FloorTest {
+protected:
+    // An intake typed on the order's card as it shows the order now.
+    IntakeInput intakeOf(int r, IntakeKind kind, const char* qty, const char* price = "2.5")
+    {
+        IntakeInput in;
+        in.ScRecNum = r;
+        in.kind = kind;
+        in.quantity = QString::fromLatin1(qty);
+        in.price = QString::fromLatin1(price);
+        in.storekeeper = QStringLiteral("0102");
+        in.date = QDateTime(QDate(2024, 5, 6), QTime(9, 30));
+        if (const auto card = readOrderCard(db(), r)) in.version = card->version;
+        return in;
+    }
+};
 
 TEST_F(FloorStepsTest, EachMovementLeavesItsCounterJournalDocumentAndStock)
 {
@@ -497,5 +501,65 @@ TEST_F(FloorStepsTest, EachFloorStepRefusesAnOperatorWithoutItsRight)
         ws.hasRight = [right = c.right](int id) { return id != int(right); };
         EXPECT_EQ(c.run(ws).message(), u(c.sentence)) << c.step;
         EXPECT_EQ(state(), before) << c.step;
+    }
+}
+
+// A privileged edit changes the order under a card that is open: the card's steps would
+// write the old price, department or customer texts beside the documents the edit changed,
+// so each is refused and writes nothing until the order is read again.
+TEST_F(FloorStepsTest, AStepTypedOnACardReadBeforeAPrivilegedEditWaitsForTheOrderReadAgain)
+{
+    const int r = approvedMade();
+    ASSERT_TRUE(takeIntake(env(), intakeOf(r, IntakeKind::SemiFinished, "5")).ok());
+    const auto state = [&] {
+        return scalar(QStringLiteral("SELECT (SELECT count(*) FROM MadeChangeStuff) || '|' || (SELECT count(*) FROM StoreGoodsInOut)"
+                                     " || '|' || SuccNumber || '|' || BanCengNumber FROM MadeInfoMaster WHERE ScRecNum = :r"),
+                      {{QStringLiteral(":r"), r}})
+            .toString();
+    };
+    struct Case {
+        const char* step;
+        std::function<StepResult(const OrderCard&)> run;
+    };
+    const Case cases[] = {
+        {"生产备料",
+         [&](const OrderCard& card) {
+             MaterialOrderShown shown = shownOrder(r);
+             shown.version = card.version;
+             return moveMaterials(env(), MaterialStage::Prepare, shown, {moveOf(r, shale, "1")});
+         }},
+        {"成品入库",
+         [&](const OrderCard& card) {
+             IntakeInput in = intakeOf(r, IntakeKind::Finished, "1");
+             in.version = card.version;
+             return takeIntake(env(), in).refusal();
+         }},
+        {"半成品入库",
+         [&](const OrderCard& card) {
+             IntakeInput in = intakeOf(r, IntakeKind::SemiFinished, "1");
+             in.version = card.version;
+             return takeIntake(env(), in).refusal();
+         }},
+        {"半成品转成品",
+         [&](const OrderCard& card) {
+             IntakeInput in = intakeOf(r, IntakeKind::Conversion, "1");
+             in.version = card.version;
+             return takeIntake(env(), in).refusal();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const OrderCard card = *readOrderCard(db(), r);
+        PrivilegedEditInput edit;
+        edit.sellMan = made(r, "SellMan").toString();
+        edit.quantity = QStringLiteral("10");
+        edit.price = QStringLiteral("2.5");
+        edit.userName = u(c.step);
+        edit.version = made(r, "xmin::text").toString();
+        expectDone(savePrivilegedEdit(env(), r, edit));
+        const QString before = state();
+        EXPECT_EQ(c.run(card).message(), madetext::CardChanged);
+        EXPECT_EQ(state(), before);
+        expectDone(c.run(*readOrderCard(db(), r)));
     }
 }

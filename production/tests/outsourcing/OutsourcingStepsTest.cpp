@@ -1,8 +1,12 @@
 // The outsourcing order's steps on the production order's engine (contractor required,
 // series 49, the bookings of its approval, the safety officer kept), the payment's
-// arithmetic and refusals, and the lists of payments and open balances with the posting.
+// arithmetic and refusals, the lists of payments and open balances with the posting, and
+// what a privileged edit of an approved, paid order carries along: its bookings in the plan
+// and the quotation, its payments, and the price of every intake.
 #include "OutsourcingFixture.h"
 
+#include "floor/IntakeSteps.h"
+#include "orders/PrivilegedEditSteps.h"
 #include "outsourcing/OutsourcingQueries.h"
 #include "db/DataSet.h"
 
@@ -176,6 +180,120 @@ TEST_F(OutsourcingStepsTest, ThePaymentQueryFindsByAnyBankColumnAndPostsAndUnpos
         const QString before = scalar(QStringLiteral("SELECT string_agg(coalesce(DuizhangMan, '-'), ',') FROM FinSyInfo")).toString();
         EXPECT_EQ(postOutsourcingPayments(ws, ids, post).message(), QString::fromUtf8(sentence));
         EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(coalesce(DuizhangMan, '-'), ',') FROM FinSyInfo")).toString(), before);
+    }
+}
+
+// A privileged edit of an approved order of 100 at 2.5 that is paid and has an intake of 10:
+// whatever the edit does or refuses, the plan and the quotation hold what the approved
+// orders book, the payments listed for each contractor are what his orders were paid, no
+// order owes less than it was paid, and every intake carries the order's price.
+TEST_F(OutsourcingStepsTest, APrivilegedEditCarriesTheBookingsPaymentsAndIntakesOfItsOrder)
+{
+    constexpr int Other = 9;
+    seed::partner(db(), {.id = Other, .code = QStringLiteral("GY09"), .name = u("新兴建材厂"), .kind = 0});
+    seed::staff(db(), {.code = QStringLiteral("0102"), .name = u("库管小王"), .roles = staffrole::Storekeeper, .onDuty = 1});
+    struct Case {
+        const char* name;
+        const char* paid;
+        const char* quantity;
+        const char* price;
+        int contractor;          // -1: kept
+        const char* refusal;     // nullptr: saved
+        bool intakeAfterwards;   // an intake typed on a card read before the edit
+    };
+    const Case cases[] = {
+        {"数量减少", "100", "60", "2.5", -1, nullptr, false},
+        {"数量增加", "100", "120", "2.5", -1, nullptr, false},
+        {"单价改变", "100", "100", "3", -1, nullptr, false},
+        {"数量和单价", "100", "60", "3", -1, nullptr, false},
+        {"金额低于已付", "200", "40", "2.5", -1, "该单已付款200.00，修改后的金额100.00不能低于已付金额！", false},
+        {"金额等于已付", "150", "60", "2.5", -1, nullptr, false},
+        {"更换委托单位", "100", "100", "2.5", Other, nullptr, false},
+        {"清除已付款的委托单位", "100", "100", "2.5", 0, "该单已有付款，委托单位不能为空！", false},
+        {"旧入库卡片", "100", "100", "3", -1, nullptr, true},
+    };
+    auto sum = [&](const QString& sql, const SqlParams& p = {}) { return Currency::fromVariant(scalar(sql, p)); };
+    const QString approvedOrders = QStringLiteral("SELECT coalesce(sum(MadeNumber), 0) FROM MadeInfoMaster WHERE InOutFlags & %1 = %1 AND ")
+                                       .arg(madeflag::Approved);
+    auto listedFor = [&](int contractor) {
+        OutsourcingPaymentFilter f;
+        f.clientId = contractor;
+        const ListQuery q = outsourcingPaymentsQuery(env().scopes, f);
+        DataSet ds(db());
+        ds.open(q.sql(), q.params());
+        Currency total;
+        for (int i = 0; i < ds.recordCount(); ++i) total += Currency::fromVariant(ds.value(i, QStringLiteral("SumMoneys")));
+        return total;
+    };
+    auto intakeOn = [&](int r, const OrderCard& card) {
+        IntakeInput in;
+        in.ScRecNum = r;
+        in.quantity = QStringLiteral("5");
+        in.price = card.MadePrice ? card.MadePrice->toString(4) : QString();
+        in.storekeeper = QStringLiteral("0102");
+        in.date = QDateTime::currentDateTime();
+        in.version = card.version;
+        return takeIntake(env(), in);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int r = entrust(true, "100");
+        ASSERT_EQ(pay(payment(r, c.paid)), QString());
+        ASSERT_TRUE(intakeOn(r, *readOrderCard(db(), r)).ok());
+        const OrderCard card = *readOrderCard(db(), r);
+        const QString before = scalar(QStringLiteral("SELECT concat_ws('|', MadeNumber, MadePrice, ClientID, SYmoneys) FROM MadeInfoMaster"
+                                                     " WHERE ScRecNum = :r"),
+                                      {{QStringLiteral(":r"), r}})
+                                   .toString();
+
+        PrivilegedEditInput in;
+        in.sellMan = made(r, "SellMan").toString();
+        in.quantity = QString::fromLatin1(c.quantity);
+        in.price = QString::fromLatin1(c.price);
+        if (c.contractor >= 0) in.clientId = c.contractor;
+        in.version = made(r, "xmin::text").toString();
+        const StepResult edit = savePrivilegedEdit(env(), r, in);
+        if (c.refusal) {
+            EXPECT_EQ(edit.message(), u(c.refusal));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', MadeNumber, MadePrice, ClientID, SYmoneys) FROM MadeInfoMaster"
+                                            " WHERE ScRecNum = :r"),
+                             {{QStringLiteral(":r"), r}})
+                          .toString(),
+                      before);
+        } else {
+            expectDone(edit);
+            EXPECT_EQ(Currency::fromVariant(made(r, "MadeNumber")), money(c.quantity));
+            EXPECT_EQ(made(r, "ClientID").toInt(), c.contractor > 0 ? c.contractor : Contractor);
+        }
+        if (c.intakeAfterwards) {
+            // the card still shows 2.5: its intake would stand at the old price beside the
+            // repriced one, so it is refused until the order is read again
+            EXPECT_EQ(intakeOn(r, card).message(), madetext::CardChanged);
+            EXPECT_TRUE(intakeOn(r, *readOrderCard(db(), r)).ok());
+        }
+
+        // the plan and the quotation book what the approved orders hold, the quotation at the
+        // price of the last order booked
+        EXPECT_EQ(planBooked(), sum(approvedOrders + QStringLiteral("OldInOutNo = :no"), {{QStringLiteral(":no"), planNo}}));
+        EXPECT_EQ(sum(QStringLiteral("SELECT SuccNumber FROM MadeBaoPrice WHERE MadeBaoCode = 'BJ001'")),
+                  sum(approvedOrders + QStringLiteral("MadeBaoCode = 'BJ001'")));
+        EXPECT_EQ(sum(QStringLiteral("SELECT SuccPrice FROM MadeBaoPrice WHERE MadeBaoCode = 'BJ001'")),
+                  Currency::fromVariant(made(r, "MadePrice")));
+        // what is paid is covered by the amount and listed for the contractor it was paid to
+        EXPECT_FALSE(Currency::fromVariant(made(r, "DJMoneys")) < Currency::fromVariant(made(r, "SYmoneys")));
+        EXPECT_EQ(sum(QStringLiteral("SELECT sum(SumMoneys) FROM FinSyInfo WHERE SyType = 13 AND FixNum = :r"), {{QStringLiteral(":r"), r}}),
+                  Currency::fromVariant(made(r, "SYmoneys")));
+        for (int contractor : {Contractor, Other})
+            EXPECT_EQ(listedFor(contractor),
+                      sum(QStringLiteral("SELECT coalesce(sum(SYmoneys), 0) FROM MadeInfoMaster WHERE InOutType = 1 AND ClientID = :c"),
+                          {{QStringLiteral(":c"), contractor}}))
+                << contractor;
+        // every intake stands at the order's price
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
+                                       " JOIN MadeInfoMaster m ON m.InOutNo = a.YewuCode WHERE m.ScRecNum = :r AND a.InOutType = 20"
+                                       " AND b.GoodsState = '成品' AND b.SalePrice IS DISTINCT FROM m.MadePrice"),
+                        {{QStringLiteral(":r"), r}}),
+                  0);
     }
 }
 

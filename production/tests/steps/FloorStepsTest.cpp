@@ -315,7 +315,8 @@ TEST_F(FloorStepsTest, ThePrivilegedEditKeepsWhatWasNotChosenFollowsThePaidState
     EXPECT_TRUE(made(r, "ClientID").isNull());
     EXPECT_TRUE(made(r, "CBMoneys").isNull());
 
-    // an outsourcing order paid 250: its paid date follows the balance of the new amount
+    // an outsourcing order paid 250: its paid date follows the balance of the new amount,
+    // which never goes below what was paid
     sql(QStringLiteral("UPDATE MadeInfoMaster SET InOutType = 1, SYmoneys = 250, DJMoneys = 250, MadePrice = 2.5,"
                        " SYDate = '2024-01-05' WHERE ScRecNum = :r"),
         {{QStringLiteral(":r"), r}});
@@ -323,16 +324,17 @@ TEST_F(FloorStepsTest, ThePrivilegedEditKeepsWhatWasNotChosenFollowsThePaidState
         const char* price;
         bool paid;
     };
-    for (const Case& c : {Case{"2", true}, Case{"3", false}, Case{"2.5", true}}) {
+    for (const Case& c : {Case{"3", false}, Case{"2.5", true}}) {
         in = editOf(r);
         in.price = QString::fromLatin1(c.price);
         expectDone(savePrivilegedEdit(env(), r, in));
         EXPECT_EQ(!made(r, "SYDate").isNull(), c.paid) << c.price;
     }
+    EXPECT_EQ(made(r, "SYDate").toDate(), QDate::currentDate());   // paid again from now on
     in.price = QStringLiteral("2");
     in.version = made(r, "xmin::text").toString();
-    expectDone(savePrivilegedEdit(env(), r, in));
-    EXPECT_EQ(made(r, "SYDate").toDate(), QDate::currentDate());   // paid again from now on
+    EXPECT_EQ(savePrivilegedEdit(env(), r, in).message(), editortext::BelowPaid.arg(QStringLiteral("250.00"), QStringLiteral("200.00")));
+    EXPECT_EQ(Currency::fromVariant(made(r, "DJMoneys")), money("250"));
 
     deniedRights << int(Right::ProductionPrivilegedEdit);
     EXPECT_EQ(savePrivilegedEdit(env(), r, in).message(), madetext::NoRightEdit);
