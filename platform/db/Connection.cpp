@@ -643,7 +643,7 @@ void Connection::connectNow()
             auto* me = static_cast<Connection*>(self);
             const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
             const bool ending = severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0);
-            if (ending && me->depth_ > 0 && !me->beginPending_ && !me->txLost_)
+            if (ending && me->depth_ > 0 && !me->txLost_)
                 me->lostState_ = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
         },
         this);
@@ -846,7 +846,12 @@ void Connection::readyToSend(const QString& sql)
         // a session the server ended while the connection idled (a restart, an administrator)
         // is noticed before the transaction's first statement, which then goes to a new one
         pollfd p{PQsocket(conn_), POLLIN, 0};
-        if (p.fd >= 0 && ::poll(&p, 1, 0) > 0 && (!PQconsumeInput(conn_) || PQstatus(conn_) == CONNECTION_BAD)) lost_ = true;
+        if (p.fd >= 0 && ::poll(&p, 1, 0) > 0) {
+            const bool read = PQconsumeInput(conn_);
+            PQisBusy(conn_);   // parses it: the server's last word comes as a notice
+            if (!read || !lostState_.isEmpty() || PQstatus(conn_) == CONNECTION_BAD) lost_ = true;
+            lostState_.clear();
+        }
     }
     ensureUsable(sql);
     if (depth_ > 0 && !beginPending_) {
