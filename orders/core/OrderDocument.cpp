@@ -147,7 +147,7 @@ StepResult OrderDocument::save()
     Transaction t(c);
     // not approved, and still the order this document read: nobody's print, rejection or
     // save is overwritten unseen
-    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.OrderRecnum, env(), shown());
+    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.OrderRecnum, env(), shown(), headerValues(header_));
     if (!row) return row.refusal();
     // the goods of its lines and the person responsible stay until it commits
     if (StepResult r = stock::keepLineGoods(c, lines()); !r) return r;

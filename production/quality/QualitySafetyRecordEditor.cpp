@@ -386,7 +386,8 @@ StepResult TQualitySafetyRecordEditor::validate()
 StepResult TQualitySafetyRecordEditor::beforeWrite()
 {
     // the list's rights, checked again by the step, whoever opened the editor
-    if (StepResult r = production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
+    if (StepResult r = production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState(),
+                                                        HeaderValues::ofRecord(*Record));
         !r)
         return r;
     // the goods, the handler and the items judged stay while the record and its results name them

@@ -299,7 +299,9 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
     if (kind_ == OtherDocKind::Reimbursement)
         db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qtsk-offset:' || :s))"),
                    {{QStringLiteral(":s"), in.SellMan.trimmed()}});
-    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(k, in.SkRecnum, env_, in.seen);
+    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(k, in.SkRecnum, env_, in.seen,
+                                                                        HeaderValues::of({{QStringLiteral("DepartID"), in.DepartID},
+                                                                                          {QStringLiteral("ClientID"), in.ClientID}}));
     if (!locked) return locked.refusal();
     if (StepResult r = check(in); !r) return r;
     // the persons chosen stay on the staff list until the document commits

@@ -264,7 +264,7 @@ StepResult MadeOrderDocument::save()
     Connection& c = db();
     Transaction t(c);
     // not approved, and still the order this document read
-    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.ScRecNum, env(), shown());
+    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.ScRecNum, env(), shown(), headerValues(header_));
     if (!row) return row.refusal();
     // the persons the header names stay on the staff list until the order commits
     const bool outsourcing = kind_.type() == MadeType::Outsourcing;

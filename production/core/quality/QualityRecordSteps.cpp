@@ -147,9 +147,10 @@ SqlParams recordItemsParams(CheckKind kind, int fuRecNum, int folder)
     return p;
 }
 
-StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen)
+StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen,
+                               const HeaderValues& record)
 {
-    return lifecycle::lockForSave(checkRecord(kind).life, fuRecNum, ws, seen);
+    return lifecycle::lockForSave(checkRecord(kind).life, fuRecNum, ws, seen, record);
 }
 
 QString assignRecordNumber(CheckKind kind, int fuRecNum, Connection& db)

@@ -85,7 +85,8 @@ struct CheckResult {
 // and is locked; a record that is gone or of the other kind ("该单已不存在，请刷新后再试！")
 // or approved ("该单已审核，不能再做修改操作！") is not changed, nor one changed since the
 // editor read it (seen: its version).
-StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen);
+StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen,
+                               const HeaderValues& record);
 // Inside the save's transaction after the header's first write: a record without a number
 // gets the next of series 47, the record id as text when the series gives none; written and
 // returned (the number it had, when it had one).
