@@ -325,7 +325,7 @@ void TQualitySafetyRecordEditor::findOrder()
     }
     if (order_ > 0 && number == orderNumber_) return;
     const std::optional<std::optional<production::ApprovedOrder>> found =
-        guarded(this, QStringLiteral("findOrder"), [&] { return production::findApprovedOrder(number); });
+        guarded(this, QStringLiteral("findOrder"), [&] { return production::findApprovedOrder(number, Workstation::program()); });
     if (!found) return;
     if (!*found) {
         ShowMessage(QStringLiteral("该单号不存在或未审核！"), QStringLiteral("系统提示"), MsgIcon::Information, MsgButtons::Ok, this);

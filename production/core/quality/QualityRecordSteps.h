@@ -54,13 +54,15 @@ struct CheckRecordInput {
 // (InfoCode): the record links only to an order it has found.
 StepResult checkRecordInput(CheckKind kind, const CheckRecordInput& in);
 
-// An approved production or outsourcing order by its number.
+// An approved production or outsourcing order by its number, among the orders the operator's
+// lists show him (the production floor's look-up: his department, warehouse, partner and
+// goods-folder scopes and own records).
 struct ApprovedOrder {
     int scRecNum = 0;
     int goodsCode = 0;          // its product
     QString number;
 };
-std::optional<ApprovedOrder> findApprovedOrder(const QString& number, Connection& db = Connection::main());
+std::optional<ApprovedOrder> findApprovedOrder(const QString& number, const Workstation& ws);
 
 // The folder whose quality items apply to the goods (dbo.fn_GetMadeMassClassID); 0 none.
 int qualityFolderOf(int goodsCode, Connection& db = Connection::main());
