@@ -93,7 +93,7 @@ void TEquipmentRecordEditor::lookupAsset()
     if (code.isEmpty()) return;
     if (asset_ && asset_->code.compare(code, Qt::CaseInsensitive) == 0) return;
     std::optional<equipment::AssetRef> found;
-    if (!guarded(this, QStringLiteral("FixCodeExit"), [&] { found = equipment::findAssetInUse(code); })) return;
+    if (!guarded(this, QStringLiteral("FixCodeExit"), [&] { found = equipment::findAssetInUse(code, Workstation::program()); })) return;
     if (!found) {
         showHint(QStringLiteral("请重新输入，你输入的信息不存在.."));
         return;

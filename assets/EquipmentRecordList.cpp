@@ -91,7 +91,7 @@ void TEquipmentRecordList::lookupAsset()
     const QString code = FixCode->text().trimmed();
     if (code.isEmpty()) return;
     std::optional<equipment::AssetRef> found;
-    if (!guarded(this, QStringLiteral("FixCodeExit"), [&] { found = equipment::findAssetInUse(code); })) return;
+    if (!guarded(this, QStringLiteral("FixCodeExit"), [&] { found = equipment::findAssetInUse(code, Workstation::program()); })) return;
     if (!found) {
         showHint(QStringLiteral("请重新输入，你输入的信息不存在.."));
         return;

@@ -150,7 +150,7 @@ StepResult TFrmWorkKaoheEdit::validate()
 StepResult TFrmWorkKaoheEdit::beforeWrite()
 {
     return WorkEntrySteps::lockForChange(EntryKind::OvertimeLeave, mode() == EditMode::New ? 0 : recordKey().toInt(), false,
-                                         Workstation::program(), shownState());
+                                         Workstation::program(), shownState(), HeaderValues::ofRecord(*Record));
 }
 
 void TFrmWorkKaoheEdit::writeRecord()

@@ -170,7 +170,7 @@ StepResult TFrmWorkPanlEdit::validate()
 StepResult TFrmWorkPanlEdit::beforeWrite()
 {
     return WorkEntrySteps::lockForChange(EntryKind::WorkPlan, mode() == EditMode::New ? 0 : recordKey().toInt(), completion_,
-                                         Workstation::program(), shownState());
+                                         Workstation::program(), shownState(), HeaderValues::ofRecord(*Record));
 }
 
 void TFrmWorkPanlEdit::writeRecord()

@@ -258,7 +258,7 @@ void TFrmChongzhiDuihuan::QueryClick()
 {
     int id = 0;
     if (!guarded(this, QStringLiteral("BtnQueryClick"),
-                 [&] { id = findMember(Workstation::program().connection(), CustomCode->text()); }))
+                 [&] { id = findMember(Workstation::program(), CustomCode->text()); }))
         return;
     if (id <= 0) {
         showHint(QStringLiteral("请重新输入，你输入的信息不存在.."));

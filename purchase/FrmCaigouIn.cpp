@@ -170,7 +170,7 @@ bool TFrmCaigouIn::importPlan()
     if (!isEditing() || OldInOutNo->text().trimmed().isEmpty()) return false;
     if (!storeHeader()) return false;
     const std::optional<bool> taken = guarded(this, QStringLiteral("ImportPlan"), [&] {
-        const Result<int> plan = FindApprovedPlan(doc().db(), OldInOutNo->text());
+        const Result<int> plan = FindApprovedPlan(doc().env(), OldInOutNo->text());
         if (!plan) return showStep(plan.refusal());
         askClearLines();
         TakePlan(doc(), *plan, GetSysbaseValue(SysParam::OrderImportQuantities));

@@ -73,7 +73,7 @@ bool TFrmCaigouOut::loadReceiptByNumber()
     const QString number = InOutNoCode->text().trimmed();
     if (number.isEmpty()) return false;
     const std::optional<Result<int>> found =
-        guarded(this, QStringLiteral("FindReceipt"), [&] { return FindApprovedReceipt(doc().db(), number); });
+        guarded(this, QStringLiteral("FindReceipt"), [&] { return FindApprovedReceipt(doc().env(), number); });
     if (!found) return false;
     if (!*found) return showStep(found->refusal());
     return loadReceipt(**found);

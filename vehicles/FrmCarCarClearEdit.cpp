@@ -203,7 +203,7 @@ bool TFrmCarCarClearEdit::findVehicle()
     const QString plate = CarCPH->text().trimmed();
     if (plate.isEmpty()) return false;
     int found = 0;
-    if (!guarded(this, QStringLiteral("findVehicle"), [&] { found = vehicles::findActiveVehicle(Connection::main(), plate); }))
+    if (!guarded(this, QStringLiteral("findVehicle"), [&] { found = vehicles::findActiveVehicle(Workstation::program(), plate); }))
         return false;
     if (found <= 0) {
         showHint(u("请重新输入，你输入的信息不存在.."));

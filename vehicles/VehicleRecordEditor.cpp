@@ -59,7 +59,7 @@ StepResult TVehicleRecordEditor::checkPlate()
     if (vehicleId_ > 0 && CarCPH->text().trimmed() == vehiclePlate_) return StepResult::done();
     // a record whose plate names no vehicle would never reach the vehicle's dates; a plate
     // typed in another case is saved as the register spells it
-    const vehicles::RegisteredVehicle v = vehicles::registeredVehicle(CarCPH->text(), Connection::main());
+    const vehicles::RegisteredVehicle v = vehicles::registeredVehicle(CarCPH->text(), Workstation::program());
     if (v.recnum <= 0) return StepResult::refuse(QStringLiteral("请重新输入，你输入的信息不存在.."), CarCPH->objectName());
     vehicleId_ = v.recnum;
     vehiclePlate_ = v.plate;

@@ -170,7 +170,7 @@ StepResult TFrmGongziInEdit::validate() { return checkPieceWork(input()); }
 StepResult TFrmGongziInEdit::beforeWrite()
 {
     const bool adding = mode() == EditMode::New || !recordKey().isValid();
-    return lockPieceForSave(Workstation::program(), adding ? 0 : recordKey().toInt(), shownState());
+    return lockPieceForSave(Workstation::program(), adding ? 0 : recordKey().toInt(), shownState(), HeaderValues::ofRecord(*Record));
 }
 
 void TFrmGongziInEdit::writeRecord()

@@ -1,6 +1,7 @@
 #include "AssetSteps.h"
 
 #include "KeptRows.h"
+#include "RowScope.h"
 #include "Routines.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
@@ -247,12 +248,17 @@ Result<std::pair<int, QStringList>> importAssets(int classId, const QString& cla
     return std::pair{added, skipped};
 }
 
+const ScopeColumns& assetScopes()
+{
+    static const ScopeColumns c{QStringLiteral("DepartID"), QString(), QString(), PartnerKind::Any, QString(), QString()};
+    return c;
+}
+
 std::optional<int> findInService(const QString& code, const Workstation& ws)
 {
-    const QVariant id = ws.connection().scalar(QStringLiteral("SELECT a.FixID FROM FixedListInfo a WHERE lower(a.FixCode) = lower(:c)"
-                                                              " AND (coalesce(a.FixFlag, 0) & 1) = 0")
-                                                   + ws.scopes.departs.condition(QStringLiteral("a")) + QStringLiteral(" LIMIT 1"),
-                                               {{QStringLiteral(":c"), code.trimmed()}});
+    const TypedLookup inService{QStringLiteral("SELECT a.FixID FROM FixedListInfo a WHERE (coalesce(a.FixFlag, 0) & 1) = 0"),
+                                QStringLiteral("lower(a.FixCode) = lower(:typed)"), assetScopes(), QStringLiteral("a"), QString()};
+    const QVariant id = findTyped(ws, inService, code);
     if (!id.isValid()) return std::nullopt;
     return id.toInt();
 }

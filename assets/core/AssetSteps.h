@@ -72,6 +72,10 @@ Result<std::pair<int, QStringList>> importAssets(int classId, const QString& cla
                                                  const QVector<std::pair<int, QMap<QString, QString>>>& rows,
                                                  const Workstation& ws);
 
+// The columns by which the asset register, its picker and every look-up of a typed asset code
+// keep to the operator's scopes: the asset's department.
+const ScopeColumns& assetScopes();
+
 // ---- disposal and restore
 // The FixID of the asset in service with this code (trimmed, letter case ignored) within the
 // operator's departments.

@@ -1,5 +1,7 @@
 #include "EquipmentAssets.h"
 
+#include "AssetSteps.h"
+#include "RowScope.h"
 #include "db/SqlResult.h"
 
 namespace equipment {
@@ -23,13 +25,13 @@ std::optional<AssetRef> firstAsset(SqlResult r)
 
 } // namespace
 
-std::optional<AssetRef> findAssetInUse(const QString& code, Connection& db)
+std::optional<AssetRef> findAssetInUse(const QString& code, const Workstation& ws)
 {
-    const QString c = code.trimmed();
-    if (c.isEmpty()) return std::nullopt;
-    return firstAsset(db.run(QLatin1String(kAssetColumns)
-                                 + QStringLiteral("WHERE lower(FixCode) = lower(:c) AND isnull(FixFlag, 0) & 1 = 0 LIMIT 1"),
-                             {{QStringLiteral(":c"), c}}));
+    if (code.trimmed().isEmpty()) return std::nullopt;
+    const TypedLookup inUse{QLatin1String(kAssetColumns) + QStringLiteral("WHERE isnull(FixFlag, 0) & 1 = 0"),
+                            QStringLiteral("lower(FixCode) = lower(:typed)"), AssetSteps::assetScopes(), QString(), QStringLiteral("FixID")};
+    const ListQuery q = typedQuery(ws, inUse, code);
+    return firstAsset(ws.connection().run(q.sql() + QStringLiteral(" LIMIT 1"), q.params()));
 }
 
 std::optional<AssetRef> assetById(int fixId, Connection& db)

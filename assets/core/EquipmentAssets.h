@@ -3,6 +3,7 @@
 // for a record already made (a record keeps an asset disposed since).
 #pragma once
 
+#include "Workstation.h"
 #include "db/Connection.h"
 
 #include <QString>
@@ -18,8 +19,9 @@ struct AssetRef {
 };
 
 // An asset in use (FixFlag bit 1 clear) by its code, compared without regard to case as the
-// register keeps codes; none when there is no such asset.
-std::optional<AssetRef> findAssetInUse(const QString& code, Connection& db = Connection::main());
+// register keeps codes, among the assets the operator's register and asset picker show him
+// (his department scope); none when there is no such asset in reach.
+std::optional<AssetRef> findAssetInUse(const QString& code, const Workstation& ws);
 // Any asset by its id; none when it is gone.
 std::optional<AssetRef> assetById(int fixId, Connection& db = Connection::main());
 

@@ -195,7 +195,8 @@ Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in
     for (const OtherDeliveryPorter& p : in.porters) porters << delivery::Porter{p.code, p.name, p.fee};
     if (StepResult r = delivery::KeepPorters(db, porters, QStringLiteral("PorterGrid")); !r) return r;
     // the trip as it stands now: another workstation may have finished, changed or deleted it
-    if (StepResult r = lifecycle::lockForSave(k, in.delId, ws_, in.seen); !r) return r;
+    // (a trip names no department, warehouse or partner of the operator's scopes)
+    if (StepResult r = lifecycle::lockForSave(k, in.delId, ws_, in.seen, HeaderValues::of({})); !r) return r;
     int id = in.delId;
     const bool finished = in.finished.isValid();
     const SqlParams values{

@@ -88,10 +88,11 @@ StepResult checkOvertime(const OvertimeInput& in)
     return StepResult::done();
 }
 
-StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws, const lifecycle::SeenState& seen)
+StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws, const lifecycle::SeenState& seen,
+                         const HeaderValues& record)
 {
     const EntryKindInfo& k = entryKind(kind);
-    if (!completion || recnum <= 0) return lifecycle::lockForSave(k.life, recnum, ws, seen);
+    if (!completion || recnum <= 0) return lifecycle::lockForSave(k.life, recnum, ws, seen, record);
     // the completion of a plan: an approved plan, completed once, under its own right
     if (!ws.right(k.complete)) return StepResult::refuse(EntryNoRightComplete);
     const Result<lifecycle::KindRow> row = lifecycle::lockInScope(k.life, recnum, ws);

@@ -82,7 +82,8 @@ inline const QString EntryNoRightComplete = QStringLiteral("你没有权限完�
 // not completed yet ("该单未审核，不能完成处理！", "该计划已完成处理！"), an entry another
 // workstation deleted is gone ("该单已不存在，请刷新后再试！"), and one changed since the
 // editor read it (seen: its version) is refused with the life cycle's sentence.
-StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws, const lifecycle::SeenState& seen);
+StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws, const lifecycle::SeenState& seen,
+                         const HeaderValues& record);
 
 // Inside the save's transaction, after the entry's insert: its number from the kind's
 // numbering series, or its record number when the database has no series for the kind.

@@ -1,6 +1,7 @@
 #include "MemberJournal.h"
 
 #include "KeptRows.h"
+#include "RowScope.h"
 #include "docs/MemberJournalRow.h"
 #include "SmsNumbers.h"
 #include "db/Connection.h"
@@ -53,14 +54,12 @@ std::optional<MemberCard> loadMember(Connection& db, int customId)
     return m;
 }
 
-int findMember(Connection& db, const QString& codeOrPhone)
+int findMember(const Workstation& ws, const QString& codeOrPhone)
 {
-    const QString t = codeOrPhone.trimmed();
-    if (t.isEmpty()) return 0;
-    return db.scalar(QStringLiteral("SELECT CustomID FROM CustomInfo WHERE (lower(CustomCode) = lower(:t) OR CustomTel = :t)"
-                                    " AND CustomFlag & 1 = 0 ORDER BY (CustomCode = :t) DESC, CustomID LIMIT 1"),
-                     {{QStringLiteral(":t"), t}})
-        .toInt();
+    const TypedLookup member{QStringLiteral("SELECT CustomID FROM CustomInfo WHERE CustomFlag & 1 = 0"),
+                             QStringLiteral("(lower(CustomCode) = lower(:typed) OR CustomTel = :typed)"), memberScopes(), QString(),
+                             QStringLiteral("(CustomCode = :typed) DESC, CustomID")};
+    return findTyped(ws, member, codeOrPhone).toInt();
 }
 
 std::optional<Currency> giftPoints(Connection& db, const QString& gift)
@@ -123,10 +122,15 @@ Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
     }
     const Currency dj = s.Jifen.value_or(Currency()), dm = s.CzMoneys.value_or(Currency());
 
-    // the member row locked, then moved by the deltas: nothing taken below zero
-    SqlResult m = db.run(QStringLiteral("SELECT DanJifen, DanMoneys, CustomCode FROM CustomInfo WHERE CustomID = :id FOR UPDATE"),
-                         {{QStringLiteral(":id"), e.CustomID}});
+    // the member row locked, then moved by the deltas: nothing taken below zero. It is one the
+    // operator's member list shows him, as its look-up found it: a dialog opened on a member
+    // found otherwise, or a stale one, reaches no member outside his scopes.
+    SqlParams lock{{QStringLiteral(":id"), e.CustomID}};
+    SqlResult m = db.run(QStringLiteral("SELECT DanJifen, DanMoneys, CustomCode, ") + rowScopeTest(ws, memberScopes(), lock)
+                             + QStringLiteral(" FROM CustomInfo WHERE CustomID = :id FOR UPDATE"),
+                         lock);
     if (!m.next()) return Result<SavedJournal>::refuse(journaltext::MemberGone, QStringLiteral("CustomCode"));
+    if (!m.value(3).toBool()) return Result<SavedJournal>::refuse(OutsideScopeText, QStringLiteral("CustomCode"));
     s.OldJifen = Currency::fromVariant(m.value(0));
     s.OldCzMoneys = Currency::fromVariant(m.value(1));
     const QString customCode = m.value(2).toString().trimmed();

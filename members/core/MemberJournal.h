@@ -40,8 +40,9 @@ struct MemberCard {
 // The member by id; nullopt when there is none. Throws DbError.
 std::optional<MemberCard> loadMember(Connection& db, int customId);
 // The first member not stopped whose code or phone is the trimmed text (codes compared
-// without regard to case); 0 when none. Throws DbError.
-int findMember(Connection& db, const QString& codeOrPhone);
+// without regard to case), among the members the operator's list shows him (his department
+// scope); 0 when none. Throws DbError.
+int findMember(const Workstation& ws, const QString& codeOrPhone);
 // A gift's points per piece; nullopt when no gift has that name. Throws DbError.
 std::optional<Currency> giftPoints(Connection& db, const QString& gift);
 

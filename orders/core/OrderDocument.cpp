@@ -147,7 +147,7 @@ StepResult OrderDocument::save()
     Transaction t(c);
     // not approved, and still the order this document read: nobody's print, rejection or
     // save is overwritten unseen
-    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.OrderRecnum, env(), shown());
+    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.OrderRecnum, env(), shown(), headerValues(header_));
     if (!row) return row.refusal();
     // the goods of its lines and the person responsible stay until it commits
     if (StepResult r = stock::keepLineGoods(c, lines()); !r) return r;
@@ -229,22 +229,27 @@ void OrderDocument::takeMarks(const lifecycle::StepMarks& marks)
 
 namespace {
 
-// The orders of a kind in a state (a condition on InOutFlags), within the scopes. A kind
-// that plans a product lists only orders whose product is in the catalogue and in the
-// operator's goods folders.
+// The statement of the kind's orders in a state (a condition on InOutFlags), before the
+// scopes: the orders of a kind that plans a product (alias "a") joined to their product
+// ("c").
+QString kindOrdersBase(const OrderKind& kind, const QString& columns, const QString& flags)
+{
+    if (!kind.hasProduct())
+        return QStringLiteral("select %1 from OrderInOut where %2 and InOutType = %3").arg(columns, flags).arg(kind.inOutType());
+    return QStringLiteral("select %1 from OrderInOut a join GoodsInfoList c on c.GoodsCode = a.PlanGoodscode"
+                          " where a.%2 and a.InOutType = %3")
+        .arg(QStringLiteral("a.") + columns, flags)
+        .arg(kind.inOutType());
+}
+
+QString kindAlias(const OrderKind& kind) { return kind.hasProduct() ? QStringLiteral("a") : QString(); }
+
+// The orders of a kind in a state, within the scopes. A kind that plans a product lists only
+// orders whose product is in the catalogue and in the operator's goods folders.
 ListQuery kindOrders(const OrderKind& kind, const DataScopes& scopes, const QString& columns, const QString& flags)
 {
-    if (!kind.hasProduct()) {
-        ListQuery q(QStringLiteral("select %1 from OrderInOut where %2 and InOutType = %3").arg(columns, flags).arg(kind.inOutType()));
-        return q.departScope(scopes).storeScope(scopes).partnerScope(scopes, kind.partners()).ownRecords(scopes, QStringLiteral("ZDMan"));
-    }
-    ListQuery q(QStringLiteral("select %1 from OrderInOut a join GoodsInfoList c on c.GoodsCode = a.PlanGoodscode"
-                               " where a.%2 and a.InOutType = %3")
-                    .arg(QStringLiteral("a.") + columns, flags)
-                    .arg(kind.inOutType()));
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.partnerScope(scopes, kind.partners(), QStringLiteral("a")).goodsFolderScope(scopes, QStringLiteral("c"));
-    return q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
+    ListQuery q(kindOrdersBase(kind, columns, flags));
+    return q.scopes(scopes, OrderDocument::listScopes(kind), kindAlias(kind));
 }
 
 // Printed, not approved.
@@ -275,6 +280,26 @@ Result<int> OrderDocument::findForApproval(const OrderKind& kind, const QString&
     const QVariant id = ws.connection().scalar(q.sql(), q.params());
     if (!id.isValid() || id.isNull()) return Result<int>::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
     return id.toInt();
+}
+
+ScopeColumns OrderDocument::listScopes(const OrderKind& kind)
+{
+    ScopeColumns c;
+    c.depart = QStringLiteral("DepartID");
+    c.store = QStringLiteral("StoreID");
+    c.partner = QStringLiteral("ClientID");
+    c.partners = kind.partners();
+    c.maker = QStringLiteral("ZDMan");
+    if (kind.hasProduct()) c.goodsFolder = QStringLiteral("c.MuluID");
+    return c;
+}
+
+QVariant OrderDocument::findApproved(const OrderKind& kind, const QString& number, const Workstation& ws)
+{
+    const QString a = kind.hasProduct() ? QStringLiteral("a.") : QString();
+    const TypedLookup approved{kindOrdersBase(kind, QStringLiteral("OrderRecnum"), QStringLiteral("InOutFlags & %1 = %1").arg(orderflag::Approved)),
+                               a + QStringLiteral("InOutNo = :typed"), listScopes(kind), kindAlias(kind), a + QStringLiteral("OrderRecnum")};
+    return findTyped(ws, approved, number);
 }
 
 } // namespace orders

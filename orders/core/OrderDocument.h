@@ -119,6 +119,15 @@ public:
     // The approval form's look-up of a number among the orders waiting for approval, within
     // the workstation's scopes: the order's record number, or the refusal "该单号不存在或已经审核！".
     static Result<int> findForApproval(const OrderKind& kind, const QString& number, const Workstation& ws);
+    // The columns by which the kind's lists keep to the operator's scopes: department,
+    // warehouse, partner of the kind's partners, the product's goods folder (alias "c", where
+    // the kind plans a product, on the order of alias "a") and own records (ZDMan).
+    static ScopeColumns listScopes(const OrderKind& kind);
+    // The approved order of the kind numbered as typed, among the orders its lists show the
+    // operator (the first by record): what a document takes over (a receipt its purchase plan,
+    // a sale its sales order, a production order its plan). Invalid when there is none in
+    // reach. Throws DbError.
+    static QVariant findApproved(const OrderKind& kind, const QString& number, const Workstation& ws);
 
 protected:
     lifecycle::AlongWith rejecting() override;

@@ -325,7 +325,7 @@ void TQualitySafetyRecordEditor::findOrder()
     }
     if (order_ > 0 && number == orderNumber_) return;
     const std::optional<std::optional<production::ApprovedOrder>> found =
-        guarded(this, QStringLiteral("findOrder"), [&] { return production::findApprovedOrder(number); });
+        guarded(this, QStringLiteral("findOrder"), [&] { return production::findApprovedOrder(number, Workstation::program()); });
     if (!found) return;
     if (!*found) {
         ShowMessage(QStringLiteral("该单号不存在或未审核！"), QStringLiteral("系统提示"), MsgIcon::Information, MsgButtons::Ok, this);
@@ -386,7 +386,8 @@ StepResult TQualitySafetyRecordEditor::validate()
 StepResult TQualitySafetyRecordEditor::beforeWrite()
 {
     // the list's rights, checked again by the step, whoever opened the editor
-    if (StepResult r = production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
+    if (StepResult r = production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState(),
+                                                        HeaderValues::ofRecord(*Record));
         !r)
         return r;
     // the goods, the handler and the items judged stay while the record and its results name them

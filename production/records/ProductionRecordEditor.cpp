@@ -199,7 +199,8 @@ bool TProductionRecordEditor::extraModified() const
 StepResult TProductionRecordEditor::beforeWrite()
 {
     // the right is checked again here, whoever opened the editor
-    if (StepResult r = production::lockForChange(setup_.kind, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
+    if (StepResult r = production::lockForChange(setup_.kind, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState(),
+                                                  HeaderValues::ofRecord(*Record));
         !r)
         return r;
     // the product stays while the record names it: a record of goods deleted meanwhile would

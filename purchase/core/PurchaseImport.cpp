@@ -1,8 +1,12 @@
 #include "PurchaseImport.h"
 #include "names/Documents.h"
 
+#include "OrderDocument.h"
 #include "PurchaseKinds.h"
+#include "PurchaseLists.h"
+#include "PurchasePlanKind.h"
 #include "PurchaseTexts.h"
+#include "RowScope.h"
 #include "StockDocument.h"
 
 #include "db/Connection.h"
@@ -49,15 +53,9 @@ const QString kLineColumns = QStringLiteral(
 
 } // namespace
 
-Result<int> FindApprovedPlan(Connection& db, const QString& number)
+Result<int> FindApprovedPlan(const Workstation& ws, const QString& number)
 {
-    const QString no = number.trimmed();
-    const int id = no.isEmpty() ? 0
-                                : db.scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :n AND InOutType = 0"
-                                                           " AND %1 ORDER BY OrderRecnum LIMIT 1")
-                                                               .arg(flagsSet("InOutFlags", orderflag::Approved)),
-                                            {{QStringLiteral(":n"), no}})
-                                      .toInt();
+    const int id = orders::OrderDocument::findApproved(PurchasePlanKind::instance(), number, ws).toInt();
     if (id <= 0) return Result<int>::refuse(purchasetext::PlanMissing);
     return id;
 }
@@ -88,15 +86,12 @@ void TakePlan(stock::StockDocument& doc, int OrderRecnum, int quantityMode)
     appendLines(doc, lines, quantityMode == 1 ? QStringLiteral("Amount") : QStringLiteral("SyFHAmount"), sign(doc));
 }
 
-Result<int> FindApprovedReceipt(Connection& db, const QString& number)
+Result<int> FindApprovedReceipt(const Workstation& ws, const QString& number)
 {
-    const QString no = number.trimmed();
-    const int id = no.isEmpty() ? 0
-                                : db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE %1"
-                                                           " AND InOutType = 11 AND InOutNo = :n ORDER BY InOutRecnum LIMIT 1")
-                                                               .arg(flagsSet("InOutFlags", stockflag::Printed | stockflag::Approved)),
-                                            {{QStringLiteral(":n"), no}})
-                                      .toInt();
+    const TypedLookup receipt{QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE %1 AND InOutType = 11")
+                                  .arg(flagsSet("InOutFlags", stockflag::Printed | stockflag::Approved)),
+                              QStringLiteral("InOutNo = :typed"), purchaseDocumentScopes(), QString(), QStringLiteral("InOutRecnum")};
+    const int id = findTyped(ws, receipt, number).toInt();
     if (id <= 0) return Result<int>::refuse(purchasetext::ReceiptMissing, QStringLiteral("InOutNoCode"));
     return id;
 }

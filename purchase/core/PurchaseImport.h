@@ -4,11 +4,10 @@
 // sees it when the document is saved.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Step.h"
 
 #include <QString>
-
-class Connection;
 
 namespace stock {
 class StockDocument;
@@ -16,9 +15,10 @@ class StockDocument;
 
 namespace purchase {
 
-// The approved purchase plan of that number: its record, or the refusal "该单不存在或未审核！".
-// Throws DbError.
-Result<int> FindApprovedPlan(Connection& db, const QString& number);
+// The approved purchase plan of that number among the plans the operator's lists show him
+// (his department, warehouse, supplier and own-record scopes): its record, or the refusal
+// "该单不存在或未审核！". Throws DbError.
+Result<int> FindApprovedPlan(const Workstation& ws, const QString& number);
 
 // Takes the plan into the document: warehouse, supplier, department, person responsible,
 // note, contact and telephone from the plan, and its lines after the lines already there
@@ -28,9 +28,9 @@ Result<int> FindApprovedPlan(Connection& db, const QString& number);
 // document's sign (negative on a return). Throws DbError.
 void TakePlan(stock::StockDocument& doc, int OrderRecnum, int quantityMode);
 
-// The printed and approved purchase receipt of that number: its record, or the refusal
-// "该单号不存在！". Throws DbError.
-Result<int> FindApprovedReceipt(Connection& db, const QString& number);
+// The printed and approved purchase receipt of that number among the receipts the operator's
+// lists show him: its record, or the refusal "该单号不存在！". Throws DbError.
+Result<int> FindApprovedReceipt(const Workstation& ws, const QString& number);
 
 // Takes the receipt into a return: its header (warehouse, supplier, department, person,
 // contact, telephone, plan number, note, pick-up request) with the receipt's number as the

@@ -1,5 +1,7 @@
 #include "PurchaseKinds.h"
 
+#include "PurchaseImport.h"
+
 #include "PurchaseTexts.h"
 #include "StockDocument.h"
 #include "StockTexts.h"
@@ -79,6 +81,12 @@ StepResult PurchaseReceiptKind::checkHeader(const stock::StockDocument& doc) con
     if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(stocktext::NoPerson, QStringLiteral("CMBSellMan"));
     if (h.ClientID <= 0) return StepResult::refuse(purchasetext::NoSupplier, QStringLiteral("CMBClientID"));
     if (doc.lines().isEmpty()) return StepResult::refuse(stocktext::NoLines);
+    // The plan the lines are reported to must be an approved purchase plan the operator's
+    // lists show him: a number typed into the box could name an order of any kind, or one
+    // outside his scopes, whose received quantities the print would then change.
+    const QVariant plan = h.extra(purchasecol::OldInOutNo);
+    if (const QString no = plan.isValid() && !plan.isNull() ? plan.toString().trimmed() : QString(); !no.isEmpty())
+        if (!FindApprovedPlan(doc.env(), no)) return StepResult::refuse(purchasetext::PlanMissing, purchasecol::OldInOutNo);
     return StepResult::done();
 }
 

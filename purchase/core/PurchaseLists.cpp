@@ -2,8 +2,16 @@
 #include "names/Documents.h"
 
 #include "PurchaseTexts.h"
+#include "RowScope.h"
 
 namespace purchase {
+
+const ScopeColumns& purchaseDocumentScopes()
+{
+    static const ScopeColumns c{QStringLiteral("DepartID"), QStringLiteral("StoreID"), QStringLiteral("ClientID"),
+                                PartnerKind::Supplier, QStringLiteral("ZDMan"), QString()};
+    return c;
+}
 
 ListQuery openPurchaseDocuments(const DataScopes& scopes, int InOutType, bool unprintedOnly)
 {
@@ -12,8 +20,7 @@ ListQuery openPurchaseDocuments(const DataScopes& scopes, int InOutType, bool un
                               : QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1")
                                   .arg(flagsClear("InOutFlags", stockflag::Approved)));
     q.equals(QStringLiteral("InOutType"), InOutType);
-    q.departScope(scopes).storeScope(scopes).clientScope(scopes.suppliers);
-    q.ownRecords(scopes, QStringLiteral("ZDMan"));
+    q.scopes(scopes, purchaseDocumentScopes());
     return q.orderBy(QStringLiteral("InOutRecnum"));
 }
 
@@ -21,13 +28,10 @@ Result<int> FindApprovableDocument(const Workstation& ws, const QString& number)
 {
     const QString no = number.trimmed();
     if (no.isEmpty()) return Result<int>::refuse(purchasetext::NotFoundOrApproved, QStringLiteral("InOutNoCode"));
-    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1 and InOutType in (11, 12)")
-        .arg(flagsCondition("InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed)));
-    q.equals(QStringLiteral("InOutNo"), no);
-    q.departScope(ws.scopes).storeScope(ws.scopes).clientScope(ws.scopes.suppliers);
-    q.ownRecords(ws.scopes, QStringLiteral("ZDMan"));
-    q.orderBy(QStringLiteral("InOutRecnum"));
-    const int id = ws.connection().scalar(q.sql(), q.params()).toInt();
+    const TypedLookup approvable{QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1 and InOutType in (11, 12)")
+                                     .arg(flagsCondition("InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed)),
+                                 QStringLiteral("InOutNo = :typed"), purchaseDocumentScopes(), QString(), QStringLiteral("InOutRecnum")};
+    const int id = findTyped(ws, approvable, no).toInt();
     if (id <= 0) return Result<int>::refuse(purchasetext::NotFoundOrApproved, QStringLiteral("InOutNoCode"));
     return id;
 }

@@ -6,6 +6,10 @@
 
 namespace purchase {
 
+// The columns by which the lists of purchase receipts and returns keep to the operator's
+// scopes: department, warehouse, supplier and own records (ZDMan).
+const ScopeColumns& purchaseDocumentScopes();
+
 // The purchase documents of a type (11 receipts, 12 returns) that a document form steps
 // through: not approved, or not printed when the installation has no separate approval step
 // (system parameter 32 = 0); within the operator's department, warehouse and supplier

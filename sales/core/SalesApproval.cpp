@@ -4,6 +4,7 @@
 #include "SalesTexts.h"
 #include "StockTexts.h"
 
+#include "RowScope.h"
 #include "db/Connection.h"
 #include "lists/ListQuery.h"
 #include "names/Documents.h"
@@ -16,16 +17,12 @@ Result<int> SalesApproval::find(const QString& number) const
 {
     const QString no = number.trimmed();
     if (no.isEmpty()) return Result<int>::refuse(salestext::NotWaiting, QStringLiteral("InOutNoCode"));
-    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1 and %2"
-                               " and InOutType in (16, 17)")
-                                   .arg(flagsCondition("InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed), flagsClear("InOutFlags", stockflag::SplitHidden)));
-    q.equals(QStringLiteral("InOutNo"), no)
-        .departScope(env_.scopes)
-        .storeScope(env_.scopes)
-        .clientScope(env_.scopes.customers)
-        .ownRecords(env_.scopes, QStringLiteral("ZDMan"))
-        .orderBy(QStringLiteral("InOutRecnum"));
-    const QVariant id = env_.connection().scalar(q.sql(), q.params());
+    const TypedLookup waiting{QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1 and %2"
+                                             " and InOutType in (16, 17)")
+                                  .arg(flagsCondition("InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed),
+                                       flagsClear("InOutFlags", stockflag::SplitHidden)),
+                              QStringLiteral("InOutNo = :typed"), salesDocumentScopes(), QString(), QStringLiteral("InOutRecnum")};
+    const QVariant id = findTyped(env_, waiting, no);
     if (!id.isValid() || id.isNull()) return Result<int>::refuse(salestext::NotWaiting, QStringLiteral("InOutNoCode"));
     return id.toInt();
 }

@@ -3,6 +3,7 @@
 #include "SalesTexts.h"
 #include "StockRules.h"
 
+#include "RowScope.h"
 #include "db/Connection.h"
 #include "names/Documents.h"
 #include "names/SysParams.h"
@@ -69,10 +70,7 @@ ListQuery SalesDocument::openDocuments(const stock::StockKind& kind, const DataS
                     .arg(hidden)
                     .arg(stockflag::Approved)
                     .arg(kind.inOutType()));
-    return q.departScope(scopes)
-        .storeScope(scopes)
-        .clientScope(scopes.customers)
-        .ownRecords(scopes, QStringLiteral("ZDMan"));
+    return q.scopes(scopes, salesDocumentScopes());
 }
 
 bool SalesDocument::approvalShown() const
@@ -84,15 +82,8 @@ bool SalesDocument::approvalShown() const
 
 Result<int> SalesDocument::findImportableOrder(const QString& number) const
 {
-    const QString no = number.trimmed();
-    const QVariant id = no.isEmpty() ? QVariant()
-                                     : db().scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :no"
-                                                                  " AND InOutType = :t AND InOutFlags & :a = :a"
-                                                                  " ORDER BY OrderRecnum LIMIT 1"),
-                                                   {{QStringLiteral(":no"), no},
-                                                    {QStringLiteral(":t"), int(OrderType::SalesOrder)},
-                                                    {QStringLiteral(":a"), orderflag::Approved}});
-    if (!id.isValid() || id.isNull()) return Result<int>::refuse(salestext::NoApprovedOrder, QStringLiteral("OldInOutNo"));
+    const QVariant id = findApprovedSalesOrder(env(), number);
+    if (!id.isValid()) return Result<int>::refuse(salestext::NoApprovedOrder, QStringLiteral("OldInOutNo"));
     return id.toInt();
 }
 
@@ -159,18 +150,13 @@ Result<int> SalesDocument::findReturnableSale(const QString& number) const
     const QString no = number.trimmed();
     if (no.isEmpty()) return Result<int>::refuse(salestext::NoReturnableSale, QStringLiteral("InOutNoCode"));
     // only an approved sale: a printed one may still be split or deleted under the return
-    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutType = %1 and InOutFlags & %2 = %2"
-                               " and InOutFlags & %3 = 0")
-                    .arg(int(StockDocType::SalesOutbound))
-                    .arg(stockflag::Approved)
-                    .arg(stockflag::SplitSuperseded | stockflag::SplitHidden));
-    q.equals(QStringLiteral("InOutNo"), no)
-        .departScope(env().scopes)
-        .storeScope(env().scopes)
-        .clientScope(env().scopes.customers)
-        .ownRecords(env().scopes, QStringLiteral("ZDMan"))
-        .orderBy(QStringLiteral("InOutRecnum"));
-    const QVariant id = db().scalar(q.sql(), q.params());
+    const TypedLookup sale{QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutType = %1 and InOutFlags & %2 = %2"
+                                          " and InOutFlags & %3 = 0")
+                               .arg(int(StockDocType::SalesOutbound))
+                               .arg(stockflag::Approved)
+                               .arg(stockflag::SplitSuperseded | stockflag::SplitHidden),
+                           QStringLiteral("InOutNo = :typed"), salesDocumentScopes(), QString(), QStringLiteral("InOutRecnum")};
+    const QVariant id = findTyped(env(), sale, no);
     if (!id.isValid() || id.isNull()) return Result<int>::refuse(salestext::NoReturnableSale, QStringLiteral("InOutNoCode"));
     return id.toInt();
 }
@@ -231,9 +217,12 @@ std::optional<SalesMember> SalesDocument::findMember(const QString& code) const
 {
     const QString c = code.trimmed();
     if (c.isEmpty()) return std::nullopt;
+    // among the members the picker beside the box lists: the operator's department scope
+    const TypedLookup member{QStringLiteral("SELECT CustomID, CustomCode, CustomName, CustomTel, CustomAdder FROM CustomInfo WHERE 1 = 1"),
+                             QStringLiteral("CustomCode = :typed"), memberScopes(), QString(), QString()};
+    const ListQuery q = typedQuery(env(), member, c);
     DataSet m(db());
-    m.open(QStringLiteral("SELECT CustomID, CustomCode, CustomName, CustomTel, CustomAdder FROM CustomInfo WHERE CustomCode = :c"),
-           {{QStringLiteral(":c"), c}});
+    m.open(q.sql(), q.params());
     if (m.recordCount() != 1) return std::nullopt;
     SalesMember s;
     s.CustomID = m.asInteger(QStringLiteral("CustomID"));

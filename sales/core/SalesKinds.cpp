@@ -1,5 +1,7 @@
 #include "SalesKinds.h"
 
+#include "OrderDocument.h"
+#include "SalesOrderKind.h"
 #include "SalesReversal.h"
 #include "SalesTexts.h"
 #include "StockDocument.h"
@@ -136,17 +138,12 @@ StepResult SalesOutKind::checkHeader(const StockDocument& doc) const
                                             AmountSign::AnySign);
             !r)
             return r;
-    // The order the lines are reported to must be an approved sales order: a number typed
-    // freely could name an open order or a plan of purchasing or production.
+    // The order the lines are reported to must be an approved sales order the operator's
+    // lists show him: a number typed freely could name an open order, a plan of purchasing or
+    // production, or an order outside his scopes.
     const QString order = trimmedText(h.extra(salescol::OldInOutNo));
-    if (!order.isEmpty()) {
-        const QVariant found = doc.db().scalar(QStringLiteral("SELECT 1 FROM OrderInOut WHERE InOutNo = :no AND InOutType = :t"
-                                                              " AND InOutFlags & :a = :a LIMIT 1"),
-                                               {{QStringLiteral(":no"), order},
-                                                {QStringLiteral(":t"), int(OrderType::SalesOrder)},
-                                                {QStringLiteral(":a"), orderflag::Approved}});
-        if (!found.isValid()) return StepResult::refuse(salestext::NoApprovedOrder, QStringLiteral("OldInOutNo"));
-    }
+    if (!order.isEmpty() && !findApprovedSalesOrder(doc.env(), order).isValid())
+        return StepResult::refuse(salestext::NoApprovedOrder, QStringLiteral("OldInOutNo"));
     return StepResult::done();
 }
 
@@ -423,6 +420,18 @@ StepResult SalesReturnKind::saved(stock::StepContext& ctx) const
     if (over.isValid() && !over.isNull())
         return StepResult::refuse(salestext::ReturnAboveSold + over.toString(), QStringLiteral("RzDBGrid1"));
     return StepResult::done();
+}
+
+const ScopeColumns& salesDocumentScopes()
+{
+    static const ScopeColumns c{QStringLiteral("DepartID"), QStringLiteral("StoreID"), QStringLiteral("ClientID"),
+                                PartnerKind::Customer, QStringLiteral("ZDMan"), QString()};
+    return c;
+}
+
+QVariant findApprovedSalesOrder(const Workstation& ws, const QString& number)
+{
+    return orders::OrderDocument::findApproved(SalesOrderKind::instance(), number, ws);
 }
 
 } // namespace sales

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "StockKind.h"
+#include "Workstation.h"
 
 namespace sales {
 
@@ -153,5 +154,13 @@ protected:
 // The kind of a sales document type (16 or 17) as the sales query uses it; null for any
 // other type.
 const SalesOutKind* SalesQueryKindOf(int InOutType);
+
+// The columns by which the lists of sales documents and returns keep to the operator's
+// scopes: department, warehouse, customer and own records (ZDMan).
+const ScopeColumns& salesDocumentScopes();
+// The approved sales order of that number among the orders the operator's lists show him:
+// its record, invalid when there is none in reach. The sales document's look-up of its
+// source order and its save's test of the order it names. Throws DbError.
+QVariant findApprovedSalesOrder(const Workstation& ws, const QString& number);
 
 } // namespace sales

@@ -70,3 +70,18 @@ private:
     PartnerKind partner_ = PartnerKind::Any;
     QList<int> granted_;
 };
+
+// The columns of a kind's rows by which its lists keep to the operator's scopes. One
+// description serves the list (ListQuery::scopes), the look-up of a number or code typed
+// into a form (findTyped, RowScope.h) and the test of a header a save writes
+// (checkHeaderInScope), so that a typed value reaches exactly the rows the list shows.
+struct ScopeColumns {
+    QString depart;                              // the department's column; empty: no department scope
+    QString store;                               // the warehouse's column; empty: none
+    QString partner;                             // the partner's column; empty: none
+    PartnerKind partners = PartnerKind::Any;     // whose categories the partner scope holds
+    QString maker;                               // the maker's staff code under "own records only"; empty: none
+    // the goods folder of goods the statement joins, qualified by their alias ("c.MuluID");
+    // empty: none
+    QString goodsFolder;
+};

@@ -308,7 +308,8 @@ StepResult TAuxRecordEditor::beforeWrite()
                                          c->objectName());
             !r)
             return r;
-    return records::lockForSave(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
+    return records::lockForSave(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState(),
+                                HeaderValues::ofRecord(*Record));
 }
 
 StepResult TAuxRecordEditor::afterWrite()

@@ -610,7 +610,7 @@ StepResult StockDocument::save()
     StepContext first{*this, c, env(), false, existing};
     if (StepResult r = kind_.lockingFirst(first); !r) return r;
     // a printed, approved or superseded document is not changed, nor one changed since it was read
-    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(*life_, header_.InOutRecnum, env(), shown());
+    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(*life_, header_.InOutRecnum, env(), shown(), headerValues(header_));
     if (!locked) return locked.refusal();
     Locked rows;
     if (existing) rows = lockedOf(*locked);

@@ -1,5 +1,6 @@
 #include "VehicleRecordKinds.h"
 
+#include "RowScope.h"
 #include "db/Connection.h"
 #include "db/SqlResult.h"
 #include "names/NumberingKinds.h"
@@ -86,12 +87,20 @@ const records::RecordKind& recordKind(RecordType type)
     return kinds[int(type)];
 }
 
-RegisteredVehicle registeredVehicle(const QString& plate, Connection& db)
+const ScopeColumns& vehicleScopes()
+{
+    static const ScopeColumns c{QStringLiteral("DepartID"), QString(), QString(), PartnerKind::Any, QString(), QString()};
+    return c;
+}
+
+RegisteredVehicle registeredVehicle(const QString& plate, const Workstation& ws)
 {
     RegisteredVehicle v;
     if (plate.trimmed().isEmpty()) return v;
-    SqlResult q = db.run(QStringLiteral("SELECT Recnum, CarCPH FROM CarListInfo WHERE lower(CarCPH) = lower(:p) LIMIT 1"),
-                         {{QStringLiteral(":p"), plate.trimmed()}});
+    const TypedLookup registered{QStringLiteral("SELECT Recnum, CarCPH FROM CarListInfo WHERE 1 = 1"),
+                                 QStringLiteral("lower(CarCPH) = lower(:typed)"), vehicleScopes(), QString(), QStringLiteral("Recnum")};
+    const ListQuery found = typedQuery(ws, registered, plate);
+    SqlResult q = ws.connection().run(found.sql() + QStringLiteral(" LIMIT 1"), found.params());
     if (!q.next()) return v;
     v.recnum = q.value(0).toInt();
     v.plate = q.value(1).toString();

@@ -31,12 +31,17 @@ constexpr int kGarages = 3;
 constexpr int kPetrolStations = 4;
 constexpr int kVehicleOffices = 5;
 
-// The register's vehicle (in service or not) that a typed plate names: its id and its plate
-// as the register spells it (plates are told apart regardless of case); id 0 when none.
+// The columns by which the vehicle register, its drop-down and every look-up of a typed plate
+// keep to the operator's scopes: the vehicle's department.
+const ScopeColumns& vehicleScopes();
+
+// The register's vehicle (in service or not) that a typed plate names, among the vehicles the
+// operator's register and drop-down show him: its id and its plate as the register spells it
+// (plates are told apart regardless of case); id 0 when none in reach.
 struct RegisteredVehicle {
     int recnum = 0;
     QString plate;
 };
-RegisteredVehicle registeredVehicle(const QString& plate, Connection& db);
+RegisteredVehicle registeredVehicle(const QString& plate, const Workstation& ws);
 
 } // namespace vehicles

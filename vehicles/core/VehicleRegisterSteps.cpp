@@ -4,6 +4,7 @@
 
 #include "KeptRows.h"
 #include "RowScope.h"
+#include "VehicleRecordKinds.h"
 #include "TreeStore.h"
 #include "admin/PictureSteps.h"
 #include "docs/ImportCells.h"
@@ -373,12 +374,11 @@ ListQuery disposalList(const DataScopes& scopes, const DisposalFilter& f)
     return q.orderBy(QStringLiteral("a.CarCPH, a.CarName"));
 }
 
-int findActiveVehicle(Connection& c, const QString& plate)
+int findActiveVehicle(const Workstation& ws, const QString& plate)
 {
-    const QVariant v = c.scalar(QStringLiteral("select Recnum from CarListInfo where lower(CarCPH) = lower(:p)"
-                                               " and (coalesce(CarFlag, 0) & 1) = 0 limit 1"),
-                                {{QStringLiteral(":p"), plate.trimmed()}});
-    return v.isNull() ? 0 : v.toInt();
+    const TypedLookup active{QStringLiteral("select Recnum from CarListInfo where (coalesce(CarFlag, 0) & 1) = 0"),
+                             QStringLiteral("lower(CarCPH) = lower(:typed)"), vehicleScopes(), QString(), QStringLiteral("Recnum")};
+    return findTyped(ws, active, plate).toInt();
 }
 
 StepResult checkDisposal(const DisposalEntry& e)

@@ -144,8 +144,9 @@ struct DisposalFilter {
 };
 ListQuery disposalList(const DataScopes& scopes, const DisposalFilter& f);
 
-// The vehicle in service with this plate (letter case ignored); 0 when none.
-int findActiveVehicle(Connection& c, const QString& plate);
+// The vehicle in service with this plate (letter case ignored) among the vehicles the
+// operator's register shows him (his department scope); 0 when none in reach.
+int findActiveVehicle(const Workstation& ws, const QString& plate);
 
 struct DisposalEntry {
     QString plate;

@@ -317,7 +317,9 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
     Transaction t(db);
     // one claimant's offsets are checked against his balance one workstation at a time
     if (kind_ == OtherDocKind::Reimbursement) lockOffsets(db, in.SellMan);
-    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(k, in.SkRecnum, env_, in.seen);
+    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(k, in.SkRecnum, env_, in.seen,
+                                                                        HeaderValues::of({{QStringLiteral("DepartID"), in.DepartID},
+                                                                                          {QStringLiteral("ClientID"), in.ClientID}}));
     if (!locked) return locked.refusal();
     if (StepResult r = check(in); !r) return r;
     // an application changed to less, or to another applicant, takes what it had from its

@@ -206,9 +206,9 @@ StepResult logPiece(const Workstation& ws, const QString& what, const QVariant& 
 }
 } // namespace
 
-StepResult lockPieceForSave(const Workstation& ws, int id, const lifecycle::SeenState& seen)
+StepResult lockPieceForSave(const Workstation& ws, int id, const lifecycle::SeenState& seen, const HeaderValues& record)
 {
-    return lifecycle::lockForSave(pieceWorkLife(), id, ws, seen);
+    return lifecycle::lockForSave(pieceWorkLife(), id, ws, seen, record);
 }
 
 StepResult approvePieceWork(const Workstation& ws, int id, const lifecycle::SeenState& seen)

@@ -108,7 +108,7 @@ const lifecycle::DocKind& pieceWorkLife();
 // one right 501802, and its row is locked and must be in the operator's departments and not
 // approved ("该单已审核，不能再做修改操作！") nor changed since the editor read it (seen: its
 // version). Throws DbError.
-StepResult lockPieceForSave(const Workstation& ws, int gsRecnum, const lifecycle::SeenState& seen);
+StepResult lockPieceForSave(const Workstation& ws, int gsRecnum, const lifecycle::SeenState& seen, const HeaderValues& record);
 // Approves a printed entry: locked, "该单已审核，不需再审核!" when approved meanwhile, "该单未打印，不能审核!"
 // when not printed, the life cycle's sentence when changed since the list read it (seen,
 // lifecycle::shown); the flag, approver and log line in one transaction. Refused without right

@@ -39,9 +39,9 @@ TEST_F(PieceWorkRaceTest, TheSecondWorkstationDecidesOnTheEntryAsTheFirstLeftIt)
     const Step remove = [](const Workstation& ws, int id) { return removePieceWork(ws, id); };
     // the editor's save: the lock inside its transaction (the first's is the held one)
     const Step change = [](const Workstation& ws, int id) {
-        if (ws.connection().transactionDepth() > 0) return lockPieceForSave(ws, id, lifecycle::seen(accounts::pieceWorkLife(), id, ws.connection()));
+        if (ws.connection().transactionDepth() > 0) return lockPieceForSave(ws, id, lifecycle::seen(accounts::pieceWorkLife(), id, ws.connection()), HeaderValues::of({}));
         Transaction t(ws.connection());
-        return lockPieceForSave(ws, id, lifecycle::seen(accounts::pieceWorkLife(), id, ws.connection()));
+        return lockPieceForSave(ws, id, lifecycle::seen(accounts::pieceWorkLife(), id, ws.connection()), HeaderValues::of({}));
     };
     struct Case {
         const char* race;

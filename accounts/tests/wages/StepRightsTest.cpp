@@ -103,9 +103,9 @@ TEST_F(StepRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsDepa
     const Case cases[] = {
         {"核算", Right::WageCalculation, "你没有权限进行此操作！", false, [](const Workstation& ws) { return runWages(ws, 2026, 3); }},
         {"计件新增", Right::PieceWorkAdd, "你没有权限添加！", false,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockPieceForSave(ws, 0, lifecycle::seen(accounts::pieceWorkLife(), 0, ws.connection())); }); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockPieceForSave(ws, 0, lifecycle::seen(accounts::pieceWorkLife(), 0, ws.connection()), HeaderValues::of({})); }); }},
         {"计件修改", Right::PieceWorkEdit, "你没有权限修改！", true,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockPieceForSave(ws, Piece, lifecycle::seen(accounts::pieceWorkLife(), Piece, ws.connection())); }); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockPieceForSave(ws, Piece, lifecycle::seen(accounts::pieceWorkLife(), Piece, ws.connection()), HeaderValues::of({})); }); }},
         {"计件审核", Right::PieceWorkApprove, "你没有权限审核！", true, [&](const Workstation& ws) { return approvePieceWork(ws, Piece, lifecycle::seen(accounts::pieceWorkLife(), Piece, ws.connection())); }},
         {"计件删除", Right::PieceWorkDelete, "你没有权限删除！", true, [&](const Workstation& ws) { return removePieceWork(ws, Piece); }},
         {"发票修改", Right::InvoiceEdit, "你没有权限修改！", true,

@@ -239,7 +239,7 @@ TEST_F(WorkEntryTest, AnApprovedPlanIsCompletedButNotChanged)
     f.BtnFinish->trigger();
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Workplan WHERE SjWanchengDate IS NOT NULL AND ResultNote = '已完成检修'")), 1);
-    EXPECT_FALSE(WorkEntrySteps::lockForChange(EntryKind::WorkPlan, approved, true, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(entryKind(EntryKind::WorkPlan).life, approved, operatorOn(db(), QStringLiteral("admin")).connection())).ok());   // completed once
+    EXPECT_FALSE(WorkEntrySteps::lockForChange(EntryKind::WorkPlan, approved, true, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(entryKind(EntryKind::WorkPlan).life, approved, operatorOn(db(), QStringLiteral("admin")).connection()), HeaderValues::of({})).ok());   // completed once
     f.close();
 }
 
@@ -356,13 +356,13 @@ TEST_F(WorkEntryTest, TheStepsRefuseAnOperatorWithoutTheKindsRightOrOutsideItsDe
         {"加班请假删除", Right::OvertimeLeaveDelete, "你没有权限删除！", true,
          [&](const Workstation& ws) { return remove(EntryKind::OvertimeLeave, overtime, ws); }},
         {"加班请假修改", Right::OvertimeLeaveEdit, "你没有权限修改！", true,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, overtime, false, ws, lifecycle::seen(entryKind(EntryKind::OvertimeLeave).life, overtime, ws.connection())); }); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, overtime, false, ws, lifecycle::seen(entryKind(EntryKind::OvertimeLeave).life, overtime, ws.connection()), HeaderValues::of({})); }); }},
         {"加班请假新增", Right::OvertimeLeaveAdd, "你没有权限添加！", false,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, 0, false, ws, lifecycle::seen(entryKind(EntryKind::OvertimeLeave).life, 0, ws.connection())); }); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, 0, false, ws, lifecycle::seen(entryKind(EntryKind::OvertimeLeave).life, 0, ws.connection()), HeaderValues::of({})); }); }},
         {"工作计划审核", Right::WorkPlanApprove, "你没有权限审核！", true, [&](const Workstation& ws) { return approve(EntryKind::WorkPlan, open, ws, lifecycle::seen(entryKind(EntryKind::WorkPlan).life, open, ws.connection())); }},
         {"工作计划删除", Right::WorkPlanDelete, "你没有权限删除！", true, [&](const Workstation& ws) { return remove(EntryKind::WorkPlan, open, ws); }},
         {"完成处理", Right::WorkPlanComplete, "你没有权限完成处理！", true,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::WorkPlan, approved, true, ws, lifecycle::seen(entryKind(EntryKind::WorkPlan).life, approved, ws.connection())); }); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::WorkPlan, approved, true, ws, lifecycle::seen(entryKind(EntryKind::WorkPlan).life, approved, ws.connection()), HeaderValues::of({})); }); }},
     };
     for (const Case& c : cases) {
         const QString before = state();

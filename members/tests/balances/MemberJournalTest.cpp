@@ -218,7 +218,8 @@ TEST_F(MembersTest, HistoryListsTheScopeKindAndDatesAsked)
     const int in = member(QStringLiteral("H1"), "0", "0");
     const int out = member(QStringLiteral("H2"), "0", "0", Depart2);
     ASSERT_TRUE(saveJournal(ws, charge(in, "5", nullptr)).ok());
-    ASSERT_TRUE(saveJournal(ws, charge(out, "5", nullptr)).ok());
+    // the other department's recharge, by an operator whose scopes reach it
+    ASSERT_TRUE(saveJournal(operatorOn(db(), QStringLiteral("admin")), charge(out, "5", nullptr)).ok());
     ASSERT_TRUE(clearPoints(ws, {0, 0, ClearingWay::All, QStringLiteral("1"), QString()}).ok());
     const auto rows = [&](HistoryFilter f) {
         const ListQuery q = historyQuery(f, OperatorScopes());

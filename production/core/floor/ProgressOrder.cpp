@@ -17,6 +17,13 @@ QString orderRefusalFor(HubStep step)
     }
 }
 
+const ScopeColumns& productionOrderScopes()
+{
+    static const ScopeColumns c{QStringLiteral("DepartID"), QStringLiteral("StoreID"), QStringLiteral("ClientID"),
+                                PartnerKind::SupplierOrCustomer, QStringLiteral("InputMan"), QStringLiteral("c.MuluID")};
+    return c;
+}
+
 namespace {
 
 // The orders of the product catalogue within the operator's scopes, as the forms find them.
@@ -24,10 +31,7 @@ ListQuery ordersInScope(const Workstation& ws)
 {
     ListQuery q(QStringLiteral("select a.ScRecNum from MadeInfoMaster a join GoodsInfoList c on c.GoodsCode = a.MadeGoodscode"
                                " where 1 = 1"));
-    q.departScope(ws.scopes, QStringLiteral("a")).storeScope(ws.scopes, QStringLiteral("a"));
-    q.clientScope(ws.scopes.clients, QStringLiteral("a")).goodsFolderScope(ws.scopes, QStringLiteral("c"));
-    q.ownRecords(ws.scopes, QStringLiteral("a.InputMan"));
-    return q;
+    return q.scopes(ws.scopes, productionOrderScopes(), QStringLiteral("a"));
 }
 
 } // namespace

@@ -12,6 +12,11 @@ namespace production {
 
 inline const QString NotPrintedText = QStringLiteral("该单号不存在或未打印！");
 
+// The columns by which the lists of production and outsourcing orders keep to the operator's
+// scopes, on the order (alias "a") joined to its product ("c"): department, warehouse, partner
+// (customers and suppliers), the product's goods folder and own records (InputMan).
+const ScopeColumns& productionOrderScopes();
+
 // The refusal a form shows when the order is not in the state its step needs.
 QString orderRefusalFor(HubStep step);
 

@@ -3,7 +3,9 @@
 #include "docs/LifeCycle.h"
 
 #include "MadeTexts.h"
+#include "OrderDocument.h"
 #include "plans/PlanBooking.h"
+#include "plans/ProductionPlanKind.h"
 #include "records/QuotationBooking.h"
 #include "StockRules.h"
 #include "StockTexts.h"
@@ -118,13 +120,10 @@ bool MadeOrderDocument::load(int ScRecNum)
 
 Result<PlanImport> MadeOrderDocument::findPlan(const QString& number) const
 {
-    const QString no = number.trimmed();
-    if (no.isEmpty()) return Result<PlanImport>::refuse(madetext::NoPlan, QStringLiteral("OldInOutNo"));
+    const QVariant plan = orders::OrderDocument::findApproved(ProductionPlanKind::instance(), number, env());
+    if (!plan.isValid()) return Result<PlanImport>::refuse(madetext::NoPlan, QStringLiteral("OldInOutNo"));
     DataSet h(db());
-    h.open(QStringLiteral("SELECT * FROM OrderInOut WHERE InOutNo = :no AND InOutType = :t AND InOutFlags & %1 = %1"
-                          " ORDER BY OrderRecnum LIMIT 1")
-               .arg(orderflag::Approved),
-           {{QStringLiteral(":no"), no}, {QStringLiteral(":t"), int(OrderType::ProductionPlan)}});
+    h.open(QStringLiteral("SELECT * FROM OrderInOut WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), plan}});
     if (h.isEmpty()) return Result<PlanImport>::refuse(madetext::NoPlan, QStringLiteral("OldInOutNo"));
     PlanImport p;
     p.OrderRecnum = h.asInteger(QStringLiteral("OrderRecnum"));
@@ -258,13 +257,19 @@ StepResult MadeOrderDocument::save()
         if (!m) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("MadePrice"));
         money = *m;
     }
+    // the plan the approval books the order's quantity against: an approved production plan
+    // the operator's lists show him, not a number typed into the box that names another
+    // kind's order or one outside his scopes
+    if (!header_.OldInOutNo.trimmed().isEmpty()
+        && !orders::OrderDocument::findApproved(ProductionPlanKind::instance(), header_.OldInOutNo, env()).isValid())
+        return StepResult::refuse(madetext::NoPlan, QStringLiteral("OldInOutNo"));
     // the lines as the save will write them (the order's amount is its own, not theirs)
     if (const auto r = lines_.check(false); !r) return r.refusal();
 
     Connection& c = db();
     Transaction t(c);
     // not approved, and still the order this document read
-    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.ScRecNum, env(), shown());
+    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.ScRecNum, env(), shown(), headerValues(header_));
     if (!row) return row.refusal();
     // the persons the header names stay on the staff list until the order commits
     const bool outsourcing = kind_.type() == MadeType::Outsourcing;

@@ -97,7 +97,8 @@ public:
     void recalc() { lines_.recalc(); }
 
     // ---- the plan import
-    // The approved production plan of the number with its lines; refused "该单不存在或未审核！".
+    // The approved production plan of the number with its lines, among the plans the
+    // operator's lists show him; refused "该单不存在或未审核！".
     Result<PlanImport> findPlan(const QString& number) const;
     // Takes the plan's header over (warehouse, customer, department, person responsible,
     // note, user data, quantity and product) and appends its lines, after emptying the list

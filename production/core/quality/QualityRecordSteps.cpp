@@ -2,6 +2,8 @@
 #include "orders/MadeOrderKind.h"
 
 #include "KeptRows.h"
+#include "RowScope.h"
+#include "floor/ProgressOrder.h"
 #include "db/DataSet.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
@@ -110,14 +112,17 @@ StepResult checkRecordInput(CheckKind kind, const CheckRecordInput& in)
     return StepResult::done();
 }
 
-std::optional<ApprovedOrder> findApprovedOrder(const QString& number, Connection& db)
+std::optional<ApprovedOrder> findApprovedOrder(const QString& number, const Workstation& ws)
 {
     if (number.trimmed().isEmpty()) return std::nullopt;
-    DataSet q(db);
-    q.open(QStringLiteral("SELECT ScRecNum, MadeGoodscode, InOutNo FROM MadeInfoMaster "
-                          "WHERE %1 AND InOutNo = :n ORDER BY InOutType LIMIT 1")
-               .arg(flagsSet("InOutFlags", madeflag::Approved)),
-           {{QStringLiteral(":n"), number.trimmed()}});
+    const TypedLookup approved{QStringLiteral("SELECT a.ScRecNum, a.MadeGoodscode, a.InOutNo FROM MadeInfoMaster a"
+                                              " JOIN GoodsInfoList c ON c.GoodsCode = a.MadeGoodscode WHERE %1")
+                                   .arg(flagsSet("a.InOutFlags", madeflag::Approved)),
+                               QStringLiteral("a.InOutNo = :typed"), productionOrderScopes(), QStringLiteral("a"),
+                               QStringLiteral("a.InOutType, a.ScRecNum")};
+    const ListQuery found = typedQuery(ws, approved, number);
+    DataSet q(ws.connection());
+    q.open(found.sql() + QStringLiteral(" LIMIT 1"), found.params());
     if (q.isEmpty()) return std::nullopt;
     return ApprovedOrder{q.asInteger(QStringLiteral("ScRecNum")), q.asInteger(QStringLiteral("MadeGoodscode")),
                          q.asString(QStringLiteral("InOutNo"))};
@@ -147,9 +152,10 @@ SqlParams recordItemsParams(CheckKind kind, int fuRecNum, int folder)
     return p;
 }
 
-StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen)
+StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen,
+                               const HeaderValues& record)
 {
-    return lifecycle::lockForSave(checkRecord(kind).life, fuRecNum, ws, seen);
+    return lifecycle::lockForSave(checkRecord(kind).life, fuRecNum, ws, seen, record);
 }
 
 QString assignRecordNumber(CheckKind kind, int fuRecNum, Connection& db)

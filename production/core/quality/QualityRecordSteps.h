@@ -54,13 +54,15 @@ struct CheckRecordInput {
 // (InfoCode): the record links only to an order it has found.
 StepResult checkRecordInput(CheckKind kind, const CheckRecordInput& in);
 
-// An approved production or outsourcing order by its number.
+// An approved production or outsourcing order by its number, among the orders the operator's
+// lists show him (the production floor's look-up: his department, warehouse, partner and
+// goods-folder scopes and own records).
 struct ApprovedOrder {
     int scRecNum = 0;
     int goodsCode = 0;          // its product
     QString number;
 };
-std::optional<ApprovedOrder> findApprovedOrder(const QString& number, Connection& db = Connection::main());
+std::optional<ApprovedOrder> findApprovedOrder(const QString& number, const Workstation& ws);
 
 // The folder whose quality items apply to the goods (dbo.fn_GetMadeMassClassID); 0 none.
 int qualityFolderOf(int goodsCode, Connection& db = Connection::main());
@@ -85,7 +87,8 @@ struct CheckResult {
 // and is locked; a record that is gone or of the other kind ("该单已不存在，请刷新后再试！")
 // or approved ("该单已审核，不能再做修改操作！") is not changed, nor one changed since the
 // editor read it (seen: its version).
-StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen);
+StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen,
+                               const HeaderValues& record);
 // Inside the save's transaction after the header's first write: a record without a number
 // gets the next of series 47, the record id as text when the series gives none; written and
 // returned (the number it had, when it had one).

@@ -97,9 +97,9 @@ QString productLookupSql()
     return QStringLiteral("SELECT GoodsCode, SelfCode, GoodsName, Model FROM GoodsInfoList WHERE lower(SelfCode) = lower(:code)");
 }
 
-StepResult lockForChange(RecordKind kind, int id, const Workstation& ws, const lifecycle::SeenState& seen)
+StepResult lockForChange(RecordKind kind, int id, const Workstation& ws, const lifecycle::SeenState& seen, const HeaderValues& record)
 {
-    return lifecycle::lockForSave(recordKind(kind).life, id, ws, seen);
+    return lifecycle::lockForSave(recordKind(kind).life, id, ws, seen, record);
 }
 
 QString assignNumber(RecordKind kind, int id, Connection& db)

@@ -74,7 +74,7 @@ QString productLookupSql();
 // workstation deleted is gone ("该单已不存在，请刷新后再试！"); an approved quotation is not
 // changed ("该单已审核，不能再做修改操作！"), nor a record changed since the editor read it
 // (seen: its version).
-StepResult lockForChange(RecordKind kind, int id, const Workstation& ws, const lifecycle::SeenState& seen);
+StepResult lockForChange(RecordKind kind, int id, const Workstation& ws, const lifecycle::SeenState& seen, const HeaderValues& record);
 
 // Inside the save's transaction, after the record's first write: its number from the kind's
 // series, or its key when the database has no series for the kind. Writes and returns it.

@@ -250,8 +250,8 @@ TEST_F(QualityStepsTest, RecordStepsRefuseAnOperatorWithoutTheKindsRight)
         std::function<StepResult(const Workstation&)> run;
     };
     const Case cases[] = {
-        {"新增", k.add, "没有新增权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, 0, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, 0, ws.connection())); }); }},
-        {"修改", k.edit, "没有修改权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, r, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, r, ws.connection())); }); }},
+        {"新增", k.add, "没有新增权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, 0, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, 0, ws.connection()), HeaderValues::of({})); }); }},
+        {"修改", k.edit, "没有修改权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, r, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, r, ws.connection()), HeaderValues::of({})); }); }},
         {"审核", k.approve, "你没有权限审核！", [&](const Workstation& ws) { return approveRecord(CheckKind::Quality, r, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, r, ws.connection())); }},
         {"删除", k.del, "你没有权限删除！", [&](const Workstation& ws) { return removeRecord(CheckKind::Quality, r, ws).refusal(); }},
     };
@@ -281,8 +281,8 @@ TEST_F(QualityStepsTest, ARecordOfOneKindIsGoneForTheOtherKindsStepsAndKeepsItsR
         std::function<StepResult(const Workstation&)> run;
     };
     const Case cases[] = {
-        {"修改质量检验", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Quality, safety, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, safety, ws.connection())); }},
-        {"修改安全巡检", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Safety, quality, ws, lifecycle::seen(production::checkRecord(CheckKind::Safety).life, quality, ws.connection())); }},
+        {"修改质量检验", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Quality, safety, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, safety, ws.connection()), HeaderValues::of({})); }},
+        {"修改安全巡检", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Safety, quality, ws, lifecycle::seen(production::checkRecord(CheckKind::Safety).life, quality, ws.connection()), HeaderValues::of({})); }},
         {"审核质量检验", [&](const Workstation& ws) { return approveRecord(CheckKind::Quality, safety, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, safety, ws.connection())); }},
         {"审核安全巡检", [&](const Workstation& ws) { return approveRecord(CheckKind::Safety, quality, ws, lifecycle::seen(production::checkRecord(CheckKind::Safety).life, quality, ws.connection())); }},
         {"删除质量检验", [&](const Workstation& ws) { return removeRecord(CheckKind::Quality, safety, ws).refusal(); }},

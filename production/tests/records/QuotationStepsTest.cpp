@@ -78,8 +78,8 @@ TEST_F(QuotationStepsTest, AQuotationIsApprovedOnceAfterPrintingAndThenNeitherCh
     EXPECT_EQ(approveQuotation(printed, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(production::recordKind(RecordKind::Quotation).life, printed, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单已审核，不需再审核!"));
     {
         Transaction t(db());
-        EXPECT_EQ(lockForChange(RecordKind::Quotation, printed, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(recordKind(RecordKind::Quotation).life, printed, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单已审核，不能再做修改操作！"));
-        EXPECT_TRUE(lockForChange(RecordKind::Quotation, draft, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(recordKind(RecordKind::Quotation).life, draft, operatorOn(db(), QStringLiteral("admin")).connection())).ok());
+        EXPECT_EQ(lockForChange(RecordKind::Quotation, printed, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(recordKind(RecordKind::Quotation).life, printed, operatorOn(db(), QStringLiteral("admin")).connection()), HeaderValues::of({})).message(), QStringLiteral("该单已审核，不能再做修改操作！"));
+        EXPECT_TRUE(lockForChange(RecordKind::Quotation, draft, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(recordKind(RecordKind::Quotation).life, draft, operatorOn(db(), QStringLiteral("admin")).connection()), HeaderValues::of({})).ok());
     }
     EXPECT_EQ(remove(RecordKind::Quotation, printed, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已经审核不能删除!"));
     const Result<QString> gone = remove(RecordKind::Quotation, draft, operatorOn(db(), QStringLiteral("admin")));
@@ -125,9 +125,9 @@ TEST_F(QuotationStepsTest, QuotationAndDesignStepsRefuseAnOperatorWithoutTheirRi
     };
     const Case cases[] = {
         {"报价新增", Right::ProductionQuoteAdd, "没有新增权限！",
-         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, 0, ws, lifecycle::seen(recordKind(RecordKind::Quotation).life, 0, ws.connection())); }); }},
+         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, 0, ws, lifecycle::seen(recordKind(RecordKind::Quotation).life, 0, ws.connection()), HeaderValues::of({})); }); }},
         {"报价修改", Right::ProductionQuoteEdit, "你没有权限修改！",
-         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, open, ws, lifecycle::seen(recordKind(RecordKind::Quotation).life, open, ws.connection())); }); }},
+         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, open, ws, lifecycle::seen(recordKind(RecordKind::Quotation).life, open, ws.connection()), HeaderValues::of({})); }); }},
         {"报价审核", Right::ProductionQuoteApprove, "你没有权限审核！", [&](const Workstation& ws) { return approveQuotation(printed, ws, lifecycle::seen(production::recordKind(RecordKind::Quotation).life, printed, ws.connection())); }},
         {"报价删除", Right::ProductionQuoteDelete, "你没有权限删除！",
          [&](const Workstation& ws) { return remove(RecordKind::Quotation, open, ws).refusal(); }},
@@ -165,7 +165,7 @@ TEST_F(QuotationStepsTest, TheStepsKeepToTheOperatorsDepartments)
     const Workstation ws = simulatedWorkstation(db());
     {
         Transaction t(db());
-        EXPECT_EQ(lockForChange(RecordKind::Quotation, theirs, ws, lifecycle::seen(recordKind(RecordKind::Quotation).life, theirs, ws.connection())).message(), OutsideScopeText);
+        EXPECT_EQ(lockForChange(RecordKind::Quotation, theirs, ws, lifecycle::seen(recordKind(RecordKind::Quotation).life, theirs, ws.connection()), HeaderValues::of({})).message(), OutsideScopeText);
     }
     EXPECT_EQ(approveQuotation(theirs, ws, lifecycle::seen(production::recordKind(RecordKind::Quotation).life, theirs, ws.connection())).message(), OutsideScopeText);
     EXPECT_EQ(remove(RecordKind::Quotation, theirs, ws).message(), OutsideScopeText);

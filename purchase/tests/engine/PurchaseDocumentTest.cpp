@@ -198,9 +198,9 @@ TEST_F(PurchaseDocumentTest, ImportsTakePlansAndReceipts)
 {
     approvedPlan(QStringLiteral("JH01"), "100", "30", "3.5");
     approvedPlan(QStringLiteral("JH02"), "10", "10");
-    EXPECT_EQ(FindApprovedPlan(db(), QStringLiteral("NONE")).valueOr(0), 0);
+    EXPECT_EQ(FindApprovedPlan(env(), QStringLiteral("NONE")).valueOr(0), 0);
     sql(QStringLiteral("INSERT INTO OrderInOut (InOutType, InOutNo, InOutFlags, StoreID) VALUES (0, 'JH03', 2, 1)"));
-    EXPECT_EQ(FindApprovedPlan(db(), QStringLiteral("JH03")).valueOr(0), 0);   // printed, not approved
+    EXPECT_EQ(FindApprovedPlan(env(), QStringLiteral("JH03")).valueOr(0), 0);   // printed, not approved
 
     struct {
         int mode;
@@ -212,7 +212,7 @@ TEST_F(PurchaseDocumentTest, ImportsTakePlansAndReceipts)
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.mode).arg(QLatin1String(c.plan)).toStdString());
         auto d = std::make_unique<stock::StockDocument>(PurchaseReceiptKind::instance(), env());
         d->startNew();
-        TakePlan(*d, FindApprovedPlan(db(), QString::fromLatin1(c.plan)).valueOr(0), c.mode);
+        TakePlan(*d, FindApprovedPlan(env(), QString::fromLatin1(c.plan)).valueOr(0), c.mode);
         EXPECT_EQ(d->lines().recordCount(), c.lines);
         EXPECT_EQ(d->header().ClientID, Supplier);
         EXPECT_EQ(d->header().extra(purchasecol::OldInOutNo).toString(), QString::fromLatin1(c.plan));
@@ -228,9 +228,9 @@ TEST_F(PurchaseDocumentTest, ImportsTakePlansAndReceipts)
     line(*r, QStringLiteral("B01"), "10", "4");
     line(*r, QStringLiteral("B01"), "4", "5");
     expectDone(r->save());
-    EXPECT_EQ(FindApprovedReceipt(db(), r->header().InOutNo).valueOr(0), 0);
+    EXPECT_EQ(FindApprovedReceipt(env(), r->header().InOutNo).valueOr(0), 0);
     expectDone(r->print());
-    const int receipt = FindApprovedReceipt(db(), r->header().InOutNo).valueOr(0);
+    const int receipt = FindApprovedReceipt(env(), r->header().InOutNo).valueOr(0);
     ASSERT_EQ(receipt, r->header().InOutRecnum);
     auto ret = purchaseDoc(PurchaseReturnKind::instance());
     ret->header().ClientID = 0;
@@ -321,10 +321,10 @@ TEST_F(PurchaseDocumentTest, PlanIsApprovedReceivedAndPaid)
     EXPECT_EQ(plan.save().message(), purchasetext::NoSupplier);
     plan.header().ClientID = Supplier;
     expectDone(plan.save());
-    EXPECT_EQ(FindApprovedPlan(db(), plan.header().InOutNo).valueOr(0), 0);
+    EXPECT_EQ(FindApprovedPlan(env(), plan.header().InOutNo).valueOr(0), 0);
     expectDone(plan.print());
     expectDone(plan.approve());
-    const int planRec = FindApprovedPlan(db(), plan.header().InOutNo).valueOr(0);
+    const int planRec = FindApprovedPlan(env(), plan.header().InOutNo).valueOr(0);
     ASSERT_EQ(planRec, plan.header().OrderRecnum);
 
     auto d = std::make_unique<stock::StockDocument>(PurchaseReceiptKind::instance(), env());

@@ -101,7 +101,7 @@ TEST_F(PurchasePlanStepsTest, SavedPrintedRejectedChangedAndApproved)
     EXPECT_EQ(again->print().message(), ordertext::ApprovedOnlyPrivileged);
     EXPECT_EQ(again->approve().message(), ordertext::ApprovedNoMore);
     EXPECT_EQ(again->remove().message(), ordertext::ApprovedNoDelete);
-    EXPECT_EQ(FindApprovedPlan(db(), no).valueOr(0), r);
+    EXPECT_EQ(FindApprovedPlan(env(), no).valueOr(0), r);
 }
 
 TEST_F(PurchasePlanStepsTest, ApprovalRefusesWhatIsNotWaitingForIt)

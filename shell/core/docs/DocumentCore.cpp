@@ -48,6 +48,14 @@ bool DocumentHeader::value(const QString& field, QVariant& out) const
     return true;
 }
 
+HeaderValues headerValues(const DocumentHeader& h)
+{
+    return HeaderValues([&h](const QString& column) {
+        QVariant v;
+        return h.value(column, v) ? v : QVariant();
+    });
+}
+
 bool DocumentHeader::setValue(const QString& field, const QVariant& v)
 {
     if (is(field, "InOutNo")) InOutNo = textOf(v);

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "DocumentModel.h"
+#include "RowScope.h"
 #include "Workstation.h"
 
 #include <QDateTime>
@@ -85,6 +86,10 @@ struct DocumentHeader {
 private:
     QVariantHash extra_;
 };
+
+// The header's columns as its save holds them against the operator's scopes before it writes
+// them (lifecycle::lockForSave); valid while the header is.
+HeaderValues headerValues(const DocumentHeader& h);
 
 // The right of a form's step among the kind's rights.
 Right rightOf(const lifecycle::KindRights& rights, DocStep step);

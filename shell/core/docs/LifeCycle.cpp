@@ -545,9 +545,13 @@ StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws)
 
 namespace {
 
-Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown)
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown, const HeaderValues& header)
 {
-    if (isNew(id)) return ws.right(k.rights.add) ? Result<KindRow>(KindRow()) : Result<KindRow>::refuse(k.texts.noRightAdd);
+    if (isNew(id)) {
+        if (!ws.right(k.rights.add)) return Result<KindRow>::refuse(k.texts.noRightAdd);
+        if (StepResult r = checkHeaderInScope(ws, scopeColumns(k), header); !r) return r;
+        return KindRow();
+    }
     if (!ws.right(k.rights.edit)) return Result<KindRow>::refuse(k.texts.noRightEdit);
     const std::optional<KindRow> row = lockScoped(k, id, ws);
     if (!row) return Result<KindRow>::refuse(k.texts.gone);
@@ -557,6 +561,7 @@ Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstat
     if (row->flags & k.saveRefuses) return Result<KindRow>::refuse(k.texts.printedNoChange);
     if (!row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
     if (StepResult r = sameAsShown(k, *row, shown); !r) return r;
+    if (StepResult r = checkHeaderInScope(ws, scopeColumns(k), header); !r) return r;
     return *row;
 }
 
@@ -607,14 +612,15 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
 
 } // namespace
 
-Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen)
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
+                            const HeaderValues& header)
 {
-    return lockForSave(k, id, ws, &seen);
+    return lockForSave(k, id, ws, &seen, header);
 }
 
-Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion)
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion, const HeaderValues& header)
 {
-    return lockForSave(k, id, ws, nullptr);
+    return lockForSave(k, id, ws, nullptr, header);
 }
 
 int editedFlags(const DocKind& k, int flags) { return (flags & ~k.editClears) | k.editSets; }
@@ -880,6 +886,17 @@ RowCommands commands(const DocKind& k, const RowState& row, const std::function<
 RowCommands commands(const DocKind& k, const RowState& row, const std::function<bool(Right)>& may, const KindRights& rights)
 {
     return commands(rights, row, may, k.approves);
+}
+
+ScopeColumns scopeColumns(const DocKind& k)
+{
+    ScopeColumns c;
+    c.depart = k.departColumn;
+    c.store = k.storeColumn;
+    c.partner = k.partnerColumn;
+    c.partners = k.partnerKind;
+    c.maker = k.makerColumn;
+    return c;
 }
 
 ListQuery& listScope(ListQuery& q, const DocKind& k, const DataScopes& scopes, const QString& alias)

@@ -69,6 +69,7 @@
 #pragma once
 
 #include "KindState.h"
+#include "RowScope.h"
 #include "Workstation.h"
 #include "core/Step.h"
 #include "lists/ListQuery.h"
@@ -325,9 +326,14 @@ StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws);
 // completed (texts.completedNoChange) nor in a state of saveRefuses, must lie in the
 // operator's scopes (tested before the state under scopeFirstOnSave) and must still be the
 // version seen (the state the form read with the row; a seen state not taken is refused).
+// Either way the header the save is about to write (its department, warehouse and partner,
+// by the kind's scope columns) must lie in the operator's scopes too, else OutsideScopeText:
+// a new row is held to them as an existing one is, whatever its form copied into it.
 // The row as it is locked.
-Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen);
-Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion none);
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
+                            const HeaderValues& header);
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion none,
+                            const HeaderValues& header);
 // What a save writes into the state columns of the row (flags: those of the row lockForSave
 // locked, or the starting bits of a new row): the state column with editClears taken away
 // and editSets raised, and, where an edit ends a rejection, the rejecting person and time
@@ -430,6 +436,9 @@ RowCommands commands(const DocKind& k, const RowState& row, const std::function<
 RowCommands commands(const DocKind& k, const RowState& row, const std::function<bool(Right)>& may, const KindRights& rights);
 
 // ---- lists
+// The kind's scope columns (department, warehouse, partner, maker) as a list or a look-up of a
+// typed number keeps them (ListQuery::scopes, findTyped).
+ScopeColumns scopeColumns(const DocKind& k);
 // The operator's scopes of a list of the kind, on the table alias ("a").
 ListQuery& listScope(ListQuery& q, const DocKind& k, const DataScopes& scopes, const QString& alias = QStringLiteral("a"));
 // A condition on the kind's state column: the bits of mask equal to value ("a.DanjuFlag & 3 = 1").

@@ -139,6 +139,16 @@ ListQuery& ListQuery::documentScopes(const DataScopes& s, PartnerKind partners, 
     return goodsFolderScope(s, QStringLiteral("c")).ownRecords(s, ownColumn);
 }
 
+ListQuery& ListQuery::scopes(const DataScopes& s, const ScopeColumns& c, const QString& alias)
+{
+    if (!c.depart.isEmpty()) scope(s.departs, alias, c.depart);
+    if (!c.store.isEmpty()) scope(s.stores, alias, c.store);
+    if (!c.partner.isEmpty()) scope(s.partners(c.partners), alias, c.partner);
+    if (!c.goodsFolder.isEmpty()) scope(s.goodsFolders, QString(), c.goodsFolder);
+    if (!c.maker.isEmpty()) ownRecords(s, (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + c.maker);
+    return *this;
+}
+
 ListQuery& ListQuery::orderBy(const QString& order)
 {
     order_ = order;

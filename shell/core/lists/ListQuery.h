@@ -110,6 +110,9 @@ public:
     // (alias "a"), the partners of a kind, the goods folders of the goods ("c"), and own
     // records on ownColumn.
     ListQuery& documentScopes(const DataScopes& scopes, PartnerKind partners, const QString& ownColumn);
+    // The scopes a kind's list keeps, on the columns it names (Scopes.h), in the order above:
+    // department, warehouse and partner of the table alias, the goods folder, own records.
+    ListQuery& scopes(const DataScopes& scopes, const ScopeColumns& columns, const QString& alias = QString());
     ListQuery& orderBy(const QString& order);
     // This statement (with its order) as part of an outer one, whose "%1" it replaces; its
     // parameters go along. A grouping or ranking over the rows a filtered list would show.

@@ -136,9 +136,9 @@ bool keepMaster(const RecordKind& k, int id, Connection& db)
     return db.scalar(QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE Recnum = :id").arg(k.recordMasterColumn, k.table), p).toBool();
 }
 
-StepResult lockForSave(const RecordKind& k, int id, const Workstation& ws, const lifecycle::SeenState& seen)
+StepResult lockForSave(const RecordKind& k, int id, const Workstation& ws, const lifecycle::SeenState& seen, const HeaderValues& record)
 {
-    return lifecycle::lockForSave(k.life(), id, ws, seen);
+    return lifecycle::lockForSave(k.life(), id, ws, seen, record);
 }
 
 std::optional<PartnerContact> partnerContact(const QString& name, Connection& db)

@@ -106,7 +106,7 @@ StepResult lockForChange(const RecordKind& kind, int id, Connection& db, const l
 // existing one its edit right, is locked, must not be approved, must lie in the operator's
 // scopes (RowScope.h: its department, and under 104060 its maker) and must still be the
 // version seen (lifecycle::lockForSave).
-StepResult lockForSave(const RecordKind& kind, int id, const Workstation& ws, const lifecycle::SeenState& seen);
+StepResult lockForSave(const RecordKind& kind, int id, const Workstation& ws, const lifecycle::SeenState& seen, const HeaderValues& record);
 
 // Inside the save's transaction, after the record's row was written: a record without a
 // number gets the next number of the kind's series, or its Recnum as text when the series

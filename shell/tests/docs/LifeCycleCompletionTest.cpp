@@ -68,7 +68,7 @@ TEST_F(LifeCycleCompletionTest, ACompletedRowIsNeitherChangedNorDeleted)
     };
     for (const Case& c : cases) {
         const int id = row(c.flags, c.completedOn);
-        EXPECT_EQ(inTransaction([&] { return lifecycle::lockForSave(k, id, ws, lifecycle::seen(k, id, ws.connection())); }).message(), QString::fromUtf8(c.onSave)) << c.row;
+        EXPECT_EQ(inTransaction([&] { return lifecycle::lockForSave(k, id, ws, lifecycle::seen(k, id, ws.connection()), HeaderValues::of({})); }).message(), QString::fromUtf8(c.onSave)) << c.row;
         const Result<lifecycle::KindRow> removed = lifecycle::remove(k, id, ws);
         EXPECT_EQ(removed.message(), QString::fromUtf8(c.onDelete)) << c.row;
         EXPECT_EQ(exists(id), !removed.ok()) << c.row;
@@ -78,7 +78,7 @@ TEST_F(LifeCycleCompletionTest, ACompletedRowIsNeitherChangedNorDeleted)
     plain.bits.completed = 0;
     plain.completedColumn.clear();
     const int done = row(4, true);
-    EXPECT_TRUE(inTransaction([&] { return lifecycle::lockForSave(plain, done, ws, lifecycle::seen(plain, done, ws.connection())); }).ok());
+    EXPECT_TRUE(inTransaction([&] { return lifecycle::lockForSave(plain, done, ws, lifecycle::seen(plain, done, ws.connection()), HeaderValues::of({})); }).ok());
     EXPECT_FALSE(lifecycle::readRow(plain, done, db())->completed);
     EXPECT_TRUE(lifecycle::readRow(k, done, db())->completed);
 }
@@ -106,15 +106,15 @@ TEST_F(LifeCycleCompletionTest, TheScopesComeFirstOnSavingWhereTheKindSaysSo)
     };
     for (const Case& c : cases) {
         k.scopeFirstOnSave = c.scopeFirst;
-        EXPECT_EQ(inTransaction([&] { return lifecycle::lockForSave(k, c.id, elsewhere, lifecycle::seen(k, c.id, elsewhere.connection())); }).message(), c.sentence)
+        EXPECT_EQ(inTransaction([&] { return lifecycle::lockForSave(k, c.id, elsewhere, lifecycle::seen(k, c.id, elsewhere.connection()), HeaderValues::of({})); }).message(), c.sentence)
             << c.id << " " << c.scopeFirst;
     }
     // within the scopes the state speaks either way
     k.scopeFirstOnSave = true;
     const Workstation here = operatorOn(db(), QStringLiteral("admin"));
-    EXPECT_EQ(inTransaction([&] { return lifecycle::lockForSave(k, approved, here, lifecycle::seen(k, approved, here.connection())); }).message(), k.texts.approvedNoChange);
-    EXPECT_EQ(inTransaction([&] { return lifecycle::lockForSave(k, completed, here, lifecycle::seen(k, completed, here.connection())); }).message(), k.texts.completedNoChange);
-    EXPECT_TRUE(inTransaction([&] { return lifecycle::lockForSave(k, open, here, lifecycle::seen(k, open, here.connection())); }).ok());
+    EXPECT_EQ(inTransaction([&] { return lifecycle::lockForSave(k, approved, here, lifecycle::seen(k, approved, here.connection()), HeaderValues::of({})); }).message(), k.texts.approvedNoChange);
+    EXPECT_EQ(inTransaction([&] { return lifecycle::lockForSave(k, completed, here, lifecycle::seen(k, completed, here.connection()), HeaderValues::of({})); }).message(), k.texts.completedNoChange);
+    EXPECT_TRUE(inTransaction([&] { return lifecycle::lockForSave(k, open, here, lifecycle::seen(k, open, here.connection()), HeaderValues::of({})); }).ok());
 }
 
 TEST_F(LifeCycleCompletionTest, AStepOfTheKindsOwnLocksTheRowWithinTheScopes)

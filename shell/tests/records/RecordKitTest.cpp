@@ -289,7 +289,7 @@ TEST_F(RecordKitTest, ARecordWrittenSinceItWasReadIsNeitherSavedOverNorApproved)
     for (const lifecycle::SeenState& seen : {shown, lifecycle::SeenState()}) {
         {
             Transaction t(db());
-            EXPECT_EQ(records::lockForSave(k, id, workstation(), seen).message(), changed);
+            EXPECT_EQ(records::lockForSave(k, id, workstation(), seen, HeaderValues::of({})).message(), changed);
         }
         EXPECT_EQ(records::approve(k, id, workstation(), seen).message(), changed);
         EXPECT_EQ(flags(k.table, id), danjuflag::Printed);

@@ -119,7 +119,7 @@ TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
     const int car = addVehicle(QStringLiteral("XA100"), 1, 256);   // a bit of no meaning, kept throughout
     addRecord(0, QStringLiteral("XA100"), QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
     const Workstation ws = workstation();
-    EXPECT_EQ(findActiveVehicle(db(), QStringLiteral(" xa100 ")), car);
+    EXPECT_EQ(findActiveVehicle(ws, QStringLiteral(" xa100 ")), car);
 
     DisposalEntry e;
     e.plate = QStringLiteral("XA100");
@@ -136,7 +136,7 @@ TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
     ASSERT_TRUE(saveDisposal(ws, car, e).ok());
     EXPECT_EQ(scalar(QStringLiteral("SELECT CarFlag FROM CarListInfo WHERE Recnum = :r"), {{QStringLiteral(":r"), car}}).toInt(), 257);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT ChuliMoneys FROM CarListInfo")).isNull());   // no amount given
-    EXPECT_EQ(findActiveVehicle(db(), QStringLiteral("XA100")), 0);   // no longer offered
+    EXPECT_EQ(findActiveVehicle(ws, QStringLiteral("XA100")), 0);   // no longer offered
     EXPECT_EQ(plates(disposalList(OperatorScopes(), {})), QStringList{QStringLiteral("XA100")});
     EXPECT_EQ(count(u("SELECT count(*) FROM z_sys_log WHERE c_remarks = '车辆清理信息 车牌号：XA100'")), 1);
 
@@ -145,7 +145,7 @@ TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
     EXPECT_TRUE(scalar(QStringLiteral("SELECT ChuliFlag FROM CarListInfo")).isNull());
     EXPECT_EQ(scalar(QStringLiteral("SELECT ChuliMan FROM CarListInfo")).toString(), QStringLiteral("0401"));   // kept
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo WHERE CarCPH = 'XA100'")), 1);
-    EXPECT_EQ(findActiveVehicle(db(), QStringLiteral("XA100")), car);
+    EXPECT_EQ(findActiveVehicle(ws, QStringLiteral("XA100")), car);
     EXPECT_TRUE(plates(disposalList(OperatorScopes(), {})).isEmpty());
     // restoring it again (another workstation's stale list) changes nothing
     EXPECT_TRUE(restoreVehicle(ws, car).refused());
