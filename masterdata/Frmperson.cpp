@@ -217,7 +217,7 @@ void TFrmperson::DeleteClick()
     const QString code = ADOQuery1->asString(QStringLiteral("C_code"));
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     if (!guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"),
-                     [&] { return showStep(StaffSteps::removePerson(code, DM_data ? DM_data->OperatorID : QString())); })
+                     [&] { return showStep(StaffSteps::removePerson(code, Workstation::program())); })
              .value_or(false))
         return;
     showHint(QStringLiteral("删除成功!"));

@@ -5,6 +5,7 @@
 #include "Routines.h"
 #include "StaffColumns.h"
 #include "TreeStore.h"
+#include "admin/RightsSteps.h"
 #include "db/DataSet.h"
 #include "docs/ImportCells.h"
 #include "db/SqlResult.h"
@@ -67,9 +68,10 @@ const QString kAdminCode = QStringLiteral("人员编号%1是管理员的账号�
 StepResult needsScope(ScopeKind k);
 
 // The operator account as the person is to have it, inside the caller's transaction with the
-// person locked; no comparison with what a form showed (the caller's). Throws DbError.
+// person locked; no comparison with what a form showed (the caller's). A refusal of the
+// account itself focuses field. Throws DbError.
 StepResult setAccount(Connection& db, const QString& code, const QString& name, bool isOperator, const Workstation& ws,
-                      AccountChange* out);
+                      AccountChange* out, const QString& focus);
 
 // The editor's list of the kind, to focus on a refusal.
 QString scopeList(ScopeKind k)
@@ -89,11 +91,51 @@ StepResult needsScope(ScopeKind k)
     return StepResult::refuse(QStringLiteral("请为操作员选择%1（您自己的%1有限，不能授予全部）！").arg(caption), scopeList(k));
 }
 
+// The name of a scope object, for a refusal that names it (its id when it has none).
+QString scopeObjectName(ScopeKind k, int id, Connection& db)
+{
+    const char* sql = k == ScopeKind::Departments  ? "SELECT DepartName FROM Department WHERE DepartID = :id"
+                      : k == ScopeKind::Warehouses ? "SELECT TypeName FROM YansecimaKf WHERE StoreID = :id"
+                      : k == ScopeKind::PartnerCategories ? "SELECT TypeName FROM TYClient WHERE TypeID = :id"
+                                                          : "SELECT MuluName FROM GoodsMulu WHERE MuluID = :id";
+    const QString name = db.scalar(QLatin1String(sql), {{QStringLiteral(":id"), id}}).toString().trimmed();
+    return name.isEmpty() ? QString::number(id) : name;
+}
+
+// An account made for the person holds the scope rows he has: each of them must lie within
+// the clerk's own scope, or the clerk would hand out a login to data he cannot see himself
+// (rows left from an earlier account, granted by someone who saw more). An operator without
+// rows of a kind sees all of it: more than a clerk limited in that kind may hand out.
+StepResult accountWithinOwnScope(const QString& code, const Workstation& ws, Connection& db)
+{
+    const StaffScopes rows = StaffSteps::readScopes(code, db);
+    for (ScopeKind k : allKinds) {
+        if (!ownScope(k, ws).isLimited()) continue;
+        if (rows.of(k).isEmpty()) return needsScope(k);
+        const QSet<int> inside = asSet(StaffSteps::withinOwnScope(k, rows.of(k), ws));
+        for (int id : rows.of(k))
+            if (!inside.contains(id))
+                return StepResult::refuse(scopeObject(k).second
+                                              + QStringLiteral("“%1”不在您的管辖范围内，不能为其添加操作员！").arg(scopeObjectName(k, id, db)),
+                                          scopeList(k));
+    }
+    return StepResult::done();
+}
+
 StepResult setAccount(Connection& db, const QString& code, const QString& name, bool isOperator, const Workstation& ws,
-                      AccountChange* out)
+                      AccountChange* out, const QString& focus)
 {
     AccountChange change;
     const SqlParams key{{QStringLiteral(":c"), code}};
+    // a login is made or taken away only by one the administrator let assign rights, as the
+    // rights editor's 删除操作员 asks; renaming the account of a person is the editor's own
+    const bool account =
+        db.scalar(QStringLiteral("SELECT 1 FROM z_sys_user WHERE lower(C_userid) = lower(:c) FOR UPDATE"), key).isValid();
+    if (account != isOperator && !RightsSteps::MayAssignRights(ws)) return StepResult::refuse(StaffSteps::kNoAccountRight, focus);
+    if (isOperator && !account) {
+        if (const QString fault = StaffSteps::codeFault(code); !fault.isEmpty()) return StepResult::refuse(fault + QStringLiteral("！"), focus);
+        if (StepResult r = accountWithinOwnScope(code, ws, db); !r) return r;
+    }
     if (isOperator) {
         db.execute(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt | %1 WHERE lower(C_code) = lower(:c)").arg(OperatorBit), key);
         const int renamed = db.execute(QStringLiteral("UPDATE z_sys_user SET C_deptid = 1, C_username = :n WHERE lower(C_userid) = lower(:c)"),
@@ -101,11 +143,6 @@ StepResult setAccount(Connection& db, const QString& code, const QString& name, 
         if (renamed > 0) {
             change.kind = AccountChange::Renamed;
         } else {
-            // an operator without rows of a kind sees all of it: more than a clerk limited in
-            // that kind may hand out
-            const StaffScopes rows = StaffSteps::readScopes(code, db);
-            for (ScopeKind k : allKinds)
-                if (ownScope(k, ws).isLimited() && rows.of(k).isEmpty()) return needsScope(k);
             // a new account starts with no rights: none left behind under its code comes back
             db.execute(QStringLiteral("DELETE FROM UserPower WHERE lower(UserID) = lower(:c)"), key);
             change.kind = AccountChange::Created;
@@ -150,8 +187,18 @@ StepResult check(const QString& code, const QString& name)
     return StepResult::done();
 }
 
+QString codeFault(const QString& code)
+{
+    // a staff code is the code of the person's operator account, if he is ever given one
+    if (!FitsOperatorLine(code.trimmed()))
+        return QStringLiteral("人员编号“%1”不能含有字符“%2”").arg(code.trimmed(), QString(OperatorLineSeparator));
+    return QString();
+}
+
 StepResult checkCodeFree(const QString& code, Connection& db)
 {
+    if (const QString fault = codeFault(code); !fault.isEmpty())
+        return StepResult::refuse(fault + QStringLiteral("！"), QStringLiteral("C_code"));
     // the unique index on lower(C_code) decides a race; this gives the operator the sentence
     const QVariant v = db.scalar(QStringLiteral("SELECT 1 FROM DepartPeson WHERE lower(C_code) = lower(:c) FOR UPDATE"),
                                  {{QStringLiteral(":c"), code.trimmed()}});
@@ -313,7 +360,7 @@ StepResult writeAccount(const QString& code, const QString& name, const StaffSee
     if (sameCode(c, ws.operatorId)) return StepResult::refuse(kOwnAccount, QStringLiteral("Checkczy"));
     if (IsAdminAccount(c)) return StepResult::refuse(kAdminCode.arg(c), QStringLiteral("Checkczy"));
     if (account != seen.account) return StepResult::refuse(kPersonChanged, QStringLiteral("Checkczy"));
-    if (StepResult r = setAccount(db, c, name, isOperator, ws, change); !r) return r;
+    if (StepResult r = setAccount(db, c, name, isOperator, ws, change, QStringLiteral("Checkczy")); !r) return r;
     t.commit();
     return StepResult::done();
 }
@@ -376,7 +423,7 @@ StepResult applyBatch(const QStringList& codes, const StaffBatchChange& change, 
         money(change.setCommission, "ywtc", change.commission);
         if (change.isOperator) {
             AccountChange a;
-            if (StepResult r = setAccount(db, code, names.value(code), *change.isOperator, ws, &a); !r)
+            if (StepResult r = setAccount(db, code, names.value(code), *change.isOperator, ws, &a, QStringLiteral("CBOperator")); !r)
                 return StepResult::refuse(code + QStringLiteral("：") + r.message());
             if (a.kind == AccountChange::Created) made << std::pair{code, a.initialPassword};
         }
@@ -388,9 +435,19 @@ StepResult applyBatch(const QStringList& codes, const StaffBatchChange& change, 
 
 StepResult removePerson(const QString& code, const QString& loggedInOperator, Connection& db)
 {
+    Workstation ws;
+    ws.db = &db;
+    ws.operatorId = loggedInOperator;
+    return removePerson(code, ws);
+}
+
+StepResult removePerson(const QString& code, const Workstation& ws)
+{
     const QString c = code.trimmed();
-    if (c.compare(loggedInOperator.trimmed(), Qt::CaseInsensitive) == 0)
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
+    if (c.compare(ws.operatorId.trimmed(), Qt::CaseInsensitive) == 0)
         return StepResult::refuse(QStringLiteral("不能删除当前登录的操作员！"));
+    Connection& db = ws.connection();
     Transaction t(db);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM DepartPeson WHERE C_code = :c FOR UPDATE"), {{QStringLiteral(":c"), c}}).isValid())
         return StepResult::refuse(kPersonGone);
@@ -410,6 +467,10 @@ StepResult removePerson(const QString& code, const QString& loggedInOperator, Co
             return StepResult::refuse(QStringLiteral("该人员已有业务数据，不能删除，可将其设为停用！"));
     }
     const SqlParams key{{QStringLiteral(":c"), c}};
+    // the person's login goes with him: only by the administrator's grant, as in the editor
+    if (!IsAdminAccount(c) && !RightsSteps::MayAssignRights(ws)
+        && db.scalar(QStringLiteral("SELECT 1 FROM z_sys_user WHERE lower(C_userid) = lower(:c) FOR UPDATE"), key).isValid())
+        return StepResult::refuse(kNoAccountRight);
     db.execute(QStringLiteral("DELETE FROM DataGuanxia WHERE lower(C_code) = lower(:c) AND Typeflag BETWEEN 0 AND 3"), key);
     // the administrator's account under a person's code (the person came in before such codes
     // were refused) is not his: it stays with its rights
@@ -452,6 +513,10 @@ StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departI
             if (tooLong.isEmpty()) tooLong = widths.fault(QLatin1String(x.column), QString::fromUtf8(x.caption), x.text);
         if (!tooLong.isEmpty()) {
             result.problems << at + tooLong;
+            continue;
+        }
+        if (const QString fault = codeFault(code); !fault.isEmpty()) {
+            result.problems << at + fault;
             continue;
         }
         if (seen.contains(code.toLower())

@@ -14,6 +14,10 @@
 // - nobody changes his own scopes or his own account (as nobody changes his own rights);
 // - a clerk grants and takes away only scope objects he sees himself, and one limited in a
 //   kind leaves no operator without rows of that kind (which would let him see everything);
+// - an account is made or removed (in the editor, the batch or with its person) only by one
+//   who may assign rights (101030, as the rights editor's 删除操作员 asks), and a new one
+//   holds no scope row beyond the clerk's own;
+// - a staff code never holds the character the login's operator line parts code and name at;
 // - an account removed takes its rights with it, and one made anew starts with none;
 // - an editor writes only what the clerk changed, and refuses when that changed meanwhile.
 #pragma once
@@ -94,10 +98,17 @@ inline const QString kPersonGone = QStringLiteral("该人员已不存在，请�
 inline const QString kPersonChanged = QStringLiteral("该人员的资料已被其他操作员修改，请关闭后重新打开再修改！");
 inline const QString kOwnScopes = QStringLiteral("不能修改自己的管辖范围！");
 inline const QString kOwnAccount = QStringLiteral("不能修改自己的操作员账号！");
+inline const QString kNoAccountRight = QStringLiteral("您没有权限分配的权限，不能添加或删除操作员！");
+
+// What no staff code may be: one holding the character that parts code and name in the
+// login's operator line ("人员编号“k|01”不能含有字符“|”"); empty when the code may be used. The
+// editor's new person, the import and every account made check it.
+QString codeFault(const QString& code);
 
 // The editor's checks: "人员编号不能为空!" (focus C_code), "人员姓名不能为空!" (C_name).
 StepResult check(const QString& code, const QString& name);
-// Inside the save of a new person: the code must not belong to anybody yet (codes compare
+// Inside the save of a new person: the code must not hold what codeFault refuses, nor belong
+// to anybody yet (codes compare
 // without regard to letter case, as the login does): "人员编号不能相同!"; nor be the code of an
 // operator account, the administrator's among them ("人员编号与操作员账号“admin”相同，请换一个
 // 编号!"), which the new person would otherwise take over or delete.
@@ -141,11 +152,14 @@ StepResult keepNewPersonsDepartment(int departId, const QString& departName, Con
 // The operator account of the person after an editor's save, the person locked. When the
 // clerk left 系统操作员 as it was (isOperator == seen.operatorBox), an existing account only
 // takes the name; otherwise, refused for the clerk's own account (kOwnAccount), for a code
-// that is the administrator's ("人员编号admin是管理员的账号，不能设为操作员！") and when the
-// account came or went meanwhile (kPersonChanged): ticked, FlagInt bit 1 set and the account
-// made with a fresh password and no rights (a clerk limited in a kind of scope gives it rows
-// of that kind first); cleared, bit 1 cleared and the account deleted with its rights (its
-// scope rows stay), as 删除操作员 does. Throws DbError.
+// that is the administrator's ("人员编号admin是管理员的账号，不能设为操作员！"), when the
+// account came or went meanwhile (kPersonChanged) and, for an account to be made or deleted,
+// without the right to assign rights (kNoAccountRight): ticked, FlagInt bit 1 set and the
+// account made with a fresh password and no rights (refused for a code codeFault refuses, and
+// unless every scope row of the person lies within the clerk's own scope: "管辖部门“生产部”不在
+// 您的管辖范围内，不能为其添加操作员！"; a clerk limited in a kind of scope gives it rows of
+// that kind first); cleared, bit 1 cleared and the account deleted with its rights (its scope
+// rows stay), as 删除操作员 does. Throws DbError.
 StepResult writeAccount(const QString& code, const QString& name, const StaffSeen& seen, bool isOperator,
                         const Workstation& ws, AccountChange* change = nullptr);
 // A random initial password of ten letters and digits (no look-alike characters).
@@ -163,7 +177,8 @@ StepResult movePersons(const QStringList& codes, int departId, const QString& de
 // change base data (104040); the accounts created are given with their initial passwords
 // (code → password). The persons are locked first: refused when one is gone ("人员已不存在：
 // codes，未作修改，请重新选择人员！"), and a change of 系统操作员 is refused for the clerk's own
-// account and for a code that is the administrator's, as in the editor. Throws DbError.
+// account and for a code that is the administrator's, and an account made or deleted is
+// refused as in the editor ("k|01：" + the editor's refusal). Throws DbError.
 StepResult applyBatch(const QStringList& codes, const StaffBatchChange& change, const Workstation& ws,
                       QList<std::pair<QString, QString>>* created = nullptr);
 
@@ -172,17 +187,20 @@ StepResult applyBatch(const QStringList& codes, const StaffBatchChange& change, 
 // person whom a row of any column of the staff list names (StaffColumns.h:
 // "该人员已有业务数据，不能删除，可将其设为停用！").
 // A person whose code is the administrator's account takes only his own rows with him: that
-// account and its rights are nobody's to delete. The right and the question are the form's.
-// Throws DbError.
+// account and its rights are nobody's to delete. Needs the right to delete base data (104050),
+// and for a person with an operator account the right to assign rights (kNoAccountRight). The
+// question is the form's. Throws DbError.
+StepResult removePerson(const QString& code, const Workstation& ws);
+// The same for a workstation with every right, the operator logged in there given.
 StepResult removePerson(const QString& code, const QString& loggedInOperator, Connection& db = Connection::main());
 
 // Adds the persons of the rows to the department (none when departId <= 0), on duty and
 // without roles, in one transaction. A row without code or name, with a text longer than its
 // column holds ("第3行：人员姓名超过50个字符"), with a code that exists already (or came
 // earlier in the rows) or that is an operator account's ("第4行：人员编号admin已是操作员账号"),
-// or with an amount or date that is none (a negative wage, one with more than four decimals
-// or beyond the bound of every amount, a date the date boxes cannot hold), is left out and
-// named in the result. Throws DbError (then nothing is added).
+// with a code codeFault refuses ("第5行：人员编号“k|01”不能含有字符“|”"), or with an amount or
+// date that is none (a negative wage, one with more than four decimals or beyond the bound of
+// every amount, a date the date boxes cannot hold), is left out and named in the result. Throws DbError (then nothing is added).
 StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departId, Connection& db = Connection::main());
 
 } // namespace StaffSteps

@@ -347,7 +347,7 @@ ListQuery historyQuery(const HistoryFilter& f, const DataScopes& scopes)
                     " LEFT JOIN DepartPeson pj ON pj.C_code = b.JsrMan"
                     " LEFT JOIN DepartPeson pp ON pp.C_code = b.PrintMan"
                     " WHERE 1 = 1"));
-    q.departScope(scopes, QStringLiteral("a")).dateRange(QStringLiteral("b.XFDate"), f.from, f.to);
+    q.departScope(scopes, QStringLiteral("b")).dateRange(QStringLiteral("b.XFDate"), f.from, f.to);
     q.contains(QStringLiteral("a.CustomCode"), f.code).contains(QStringLiteral("a.CustomName"), f.name);
     if (!f.phone.trimmed().isEmpty())
         q.where(QStringLiteral("(a.CustomTel LIKE :tel OR a.CustomByTel LIKE :tel)"),
@@ -358,7 +358,7 @@ ListQuery historyQuery(const HistoryFilter& f, const DataScopes& scopes)
     q.contains(QStringLiteral("a.CustomAdder"), f.address).contains(QStringLiteral("a.CustomSex"), f.sex)
         .contains(QStringLiteral("b.Notes"), f.notes);
     q.equals(QStringLiteral("a.CustomType"), f.CustomType, f.CustomType > 0)
-        .equals(QStringLiteral("a.DepartID"), f.DepartID, f.DepartID > 0);
+        .equals(QStringLiteral("b.DepartID"), f.DepartID, f.DepartID > 0);
     if (f.state == 1) q.where(QStringLiteral("a.CustomFlag & 1 = 0"));
     if (f.state == 2) q.where(QStringLiteral("a.CustomFlag & 1 = 1"));
     for (const HistoryKindRows& k : historyKinds)

@@ -185,8 +185,10 @@ struct HistoryFilter {
 // The items of 查询类型, in HistoryKind's order.
 QStringList historyKindNames();
 
-// The journal rows with their members, within the operator's department scope (members
-// without a department included), newest first; XFtypeName names each row's HistoryKind.
+// The journal rows with their members, newest first; XFtypeName names each row's HistoryKind.
+// A row is business of the department that handled it (处理部门), as 部门统计, 门店表 and
+// 客户统计 count it: the operator's department scope and the chosen 部门 apply to that
+// department, whichever department the member belongs to (rows without one stay in the scope).
 ListQuery historyQuery(const HistoryFilter& f, const DataScopes& scopes);
 
 // What 特权打印 prints of a journal row of that kind and source: a recharge or withdrawal

@@ -6,10 +6,11 @@
 --
 -- Dates: the from date is included, the to date excluded (the forms pass the to date + 1 day),
 -- except for the turnover and profit totals, whose to date is the last day, included whole.
--- The operator argument narrows the rows to the operator's department scope (DataGuanxia
--- Typeflag 0) and, in the partner statistics, to the partners of his partner categories
--- (Typeflag 2 and the categories below); "admin" and an operator without rows of a kind are
--- not limited for it.
+-- The operator argument narrows every source to the operator's scopes by the one rule of
+-- 122_report_scope.sql (the scopes its list applies); the partner statistics show only the
+-- partners of his partner categories (Typeflag 2 and the categories below); "admin" and an
+-- operator without rows of a kind are not limited for it. (The procedures of 部门统计,
+-- 往来单位统计 and 营业总表 here are replaced by those of 127_report_ranges.sql.)
 --
 -- The functions run without JIT compilation: their statements are wide (many aggregates), so
 -- compiling them costs seconds while the work itself takes a fraction of that.
@@ -287,6 +288,11 @@ $$;
 -- back with them (source 1), 余额调整 every other move of the stored value (the member editor's
 -- corrections, source 2); 兑换积分 holds the points redeemed, 获得积分 the purchase points (less
 -- what returns took back), the points of recharges, the editor's changes and the clearings.
+-- A row's business is what was done at the department chosen and within the operator's scopes,
+-- as 部门统计 and 门店表 count it (122_report_scope.sql): the sales of that department and the
+-- journal rows it handled (处理部门), whichever department the member belongs to; the
+-- balances before, after and now are the member's own, so they add up with the moves of the
+-- row when every move of the member lies within the choice.
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_CustomSum(p_kind integer, p_from date, p_to date, p_depart integer,
                                                      p_client integer, p_type integer, p_code varchar, p_name varchar,
                                                      p_tel varchar, p_nonmember integer, p_measure integer,
@@ -298,43 +304,49 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_CustomSum(p_kind integer, p_from date
                    DanJifen numeric, MinInOutDate timestamp, MaxInOutDate timestamp)
     LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
+DECLARE
+    opscope dbo.RepScope := dbo.fn_RepScope(p_operator);
 BEGIN
     RETURN QUERY
-    WITH sc AS MATERIALIZED (SELECT dbo.fn_RepScopeDeparts(p_operator) AS deps),
-    sales AS (
+    WITH sales AS (
         SELECT a.CustomID, CASE WHEN a.CustomID IS NULL THEN coalesce(a.UserName, '') END AS uname,
                CASE WHEN a.CustomID IS NULL THEN coalesce(a.UserTele, '') END AS utel,
                count(*) AS n, sum(a.DJMoneys) AS dj, sum(a.SYmoneys) AS sy,
                sum((SELECT sum(b.Amount) FROM StoreGoodsInOutDetail b WHERE b.InOutRecnum = a.InOutRecnum)) AS amt,
                min(a.InOutDate) AS mind, max(a.InOutDate) AS maxd
-          FROM StoreGoodsInOut a, sc
+          FROM StoreGoodsInOut a
          WHERE a.InOutType IN (16, 17) AND (a.InOutFlags & 32 = 0 OR a.InOutFlags & 24 = 24)
            AND dbo.fn_RepDocInRange(p_kind, p_from, p_to, a.InOutDate, a.PrintDate, a.CheckDate, a.EndHuifangDate)
-           AND dbo.fn_RepDepartOk(a.DepartID, p_depart, sc.deps)
+           AND dbo.fn_RepDepartChosen(a.DepartID, p_depart)
+           AND dbo.fn_RepStockSeen(opscope, a.InOutType, a.DepartID, a.StoreID, a.ClientID, a.ZDMan)
            AND (p_client < 0 OR a.ClientID = p_client)
            AND (a.CustomID IS NOT NULL OR p_nonmember = -1)
          GROUP BY 1, 2, 3
     ),
     journal AS (
+        -- the balances from every row since the range began; the moves from the rows handled
+        -- at the department chosen, within the scopes
         SELECT j.CustomID,
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_from) AS cz_since_from,
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_to) AS cz_since_to,
-               sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0 AND j.XFDate < p_to) AS cz,
-               sum(j.CzMoneys) FILTER (WHERE NOT (j.XFtype = 1 AND j.XFSource IN (0, 1)) AND j.XFDate < p_to) AS tz,
-               -sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 1 AND j.XFDate < p_to) AS dk,
+               sum(j.CzMoneys) FILTER (WHERE j.here AND j.XFtype = 1 AND j.XFSource = 0 AND j.XFDate < p_to) AS cz,
+               sum(j.CzMoneys) FILTER (WHERE j.here AND NOT (j.XFtype = 1 AND j.XFSource IN (0, 1)) AND j.XFDate < p_to) AS tz,
+               -sum(j.CzMoneys) FILTER (WHERE j.here AND j.XFtype = 1 AND j.XFSource = 1 AND j.XFDate < p_to) AS dk,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_from) AS jf_since_from,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_to) AS jf_since_to,
-               sum(j.Jifen) FILTER (WHERE j.XFtype <> 2 AND j.XFDate < p_to) AS got,
-               sum(j.DhNumber::numeric) FILTER (WHERE j.XFtype = 2 AND j.XFDate < p_to) AS dh,
-               -sum(j.Jifen) FILTER (WHERE j.XFtype = 2 AND j.XFDate < p_to) AS dhjf,
-               bool_or(j.XFDate < p_to) AS moved
-          FROM CustomInfo_Xf j WHERE j.XFDate >= p_from GROUP BY 1
+               sum(j.Jifen) FILTER (WHERE j.here AND j.XFtype <> 2 AND j.XFDate < p_to) AS got,
+               sum(j.DhNumber::numeric) FILTER (WHERE j.here AND j.XFtype = 2 AND j.XFDate < p_to) AS dh,
+               -sum(j.Jifen) FILTER (WHERE j.here AND j.XFtype = 2 AND j.XFDate < p_to) AS dhjf,
+               coalesce(bool_or(j.here AND j.XFDate < p_to), false) AS moved
+          FROM (SELECT x.*, dbo.fn_RepDepartChosen(x.DepartID, p_depart)
+                            AND dbo.fn_RepSeen(opscope, x.DepartID, NULL, NULL, NULL) AS here
+                  FROM CustomInfo_Xf x WHERE x.XFDate >= p_from) j
+         GROUP BY 1
     ),
     members AS (
         SELECT c.CustomID, t.TypeName, c.CustomCode, c.CustomName, c.CustomTel, c.DanMoneys, c.DanJifen
-          FROM CustomInfo c LEFT JOIN CustomInfo_Type t ON t.CustomType = c.CustomType, sc
-         WHERE dbo.fn_RepDepartOk(c.DepartID, p_depart, sc.deps)
-           AND (p_type < 0 OR c.CustomType = p_type)
+          FROM CustomInfo c LEFT JOIN CustomInfo_Type t ON t.CustomType = c.CustomType
+         WHERE (p_type < 0 OR c.CustomType = p_type)
            AND (coalesce(p_code, '') = '' OR c.CustomCode ILIKE '%' || like_escape(p_code) || '%')
            AND (coalesce(p_name, '') = '' OR c.CustomName ILIKE '%' || like_escape(p_name) || '%')
            AND (coalesce(p_tel, '') = '' OR c.CustomTel ILIKE '%' || like_escape(p_tel) || '%')

@@ -35,10 +35,12 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_DepartIDSum(p_kind integer, p_from da
                    FKMoneys numeric, CYMoneys numeric)
     LANGUAGE plpgsql STABLE SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 #variable_conflict use_column
+DECLARE
+    -- every source keeps to the operator's scopes by the rule of its list (122_report_scope.sql)
+    opscope dbo.RepScope := dbo.fn_RepScope(p_operator);
 BEGIN
     RETURN QUERY
-    WITH sc AS MATERIALIZED (SELECT dbo.fn_RepScopeDeparts(p_operator) AS deps),
-    ev(k, m, v) AS (
+    WITH ev(k, m, v) AS (
         -- sales (1 document, 2 with a member, 8 quantity, 9 amount, 10 received) and purchases
         -- (1, 4 quantity, 5 amount, 6 paid), each document's lines summed by its key
         SELECT s.k, x.m, x.v FROM (
@@ -56,6 +58,7 @@ BEGIN
              WHERE ((a.InOutType IN (16, 17) AND (a.InOutFlags & 32 = 0 OR a.InOutFlags & 24 = 24))
                     OR a.InOutType IN (11, 12, 13))
                AND dbo.fn_RepDocInRange(p_kind, p_from, p_to, a.InOutDate, a.PrintDate, a.CheckDate, a.EndHuifangDate)
+               AND dbo.fn_RepStockSeen(opscope, a.InOutType, a.DepartID, a.StoreID, a.ClientID, a.ZDMan)
              GROUP BY 1) s
         CROSS JOIN LATERAL (VALUES (1, s.n), (2, s.hy), (4, s.ca), (5, s.cdj), (6, s.csy), (7, s.cdj - s.csy),
                                    (8, s.sa), (9, s.sdj), (10, s.ssy), (11, s.sdj - s.ssy)) x(m, v)
@@ -65,14 +68,18 @@ BEGIN
             SELECT a.DepartID AS k, count(*) AS n, sum(a.MadeNumber) AS q
               FROM MadeInfoMaster a
              WHERE dbo.fn_RepDocInRange(p_kind, p_from, p_to, a.InOutDate, a.PrintDate, a.CheckDate, a.SuccEndDate)
+               AND dbo.fn_RepSeen(opscope, a.DepartID, a.StoreID, a.ClientID, opscope.clients) AND dbo.fn_RepOwn(opscope, a.InputMan)
              GROUP BY 1) s
         CROSS JOIN LATERAL (VALUES (1, s.n), (3, s.q)) x(m, v)
         UNION ALL
         -- members: 12 new (through the date index), 13 all
         SELECT c.DepartID, 12, count(*)
-          FROM CustomInfo c WHERE c.InPutDate >= p_from AND c.InPutDate < p_to GROUP BY c.DepartID
+          FROM CustomInfo c
+         WHERE c.InPutDate >= p_from AND c.InPutDate < p_to AND dbo.fn_RepSeen(opscope, c.DepartID, NULL, NULL, NULL)
+         GROUP BY c.DepartID
         UNION ALL
-        SELECT c.DepartID, 13, count(*) FROM CustomInfo c GROUP BY c.DepartID
+        SELECT c.DepartID, 13, count(*) FROM CustomInfo c WHERE dbo.fn_RepSeen(opscope, c.DepartID, NULL, NULL, NULL)
+         GROUP BY c.DepartID
         UNION ALL
         -- member journal: 14 redeemed, 15 recharged or withdrawn (recharges and withdrawals only:
         -- stored value used on a receipt counts once, as 16; a balance changed in the member
@@ -80,7 +87,9 @@ BEGIN
         SELECT s.k, x.m, x.v FROM (
             SELECT j.DepartID AS k, sum(j.DhNumber) FILTER (WHERE j.XFtype = 2) AS dh,
                    sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0) AS cz
-              FROM CustomInfo_Xf j WHERE j.XFDate >= p_from AND j.XFDate < p_to GROUP BY 1) s
+              FROM CustomInfo_Xf j
+             WHERE j.XFDate >= p_from AND j.XFDate < p_to AND dbo.fn_RepSeen(opscope, j.DepartID, NULL, NULL, NULL)
+             GROUP BY 1) s
         CROSS JOIN LATERAL (VALUES (14, s.dh), (15, s.cz)) x(m, v)
         UNION ALL
         -- money: 16 paid from stored value, 17 vouchers, 18 received, 19 paid, 20 difference
@@ -90,7 +99,10 @@ BEGIN
                    sum(f.DJQMoney) FILTER (WHERE f.SyInout = 0) AS djq,
                    sum(f.SumMoneys) FILTER (WHERE f.SyInout = 0) AS sk,
                    sum(f.SumMoneys) FILTER (WHERE f.SyInout = 1) AS fk
-              FROM FinSyInfo f WHERE f.SyType <> 200 AND f.SyDate >= p_from AND f.SyDate < p_to GROUP BY 1) s
+              FROM FinSyInfo f
+             WHERE f.SyType <> 200 AND f.SyDate >= p_from AND f.SyDate < p_to
+               AND dbo.fn_RepSeen(opscope, f.DepartID, NULL, f.ClientID, opscope.partners) AND dbo.fn_RepOwn(opscope, f.InputMan, f.SyMan)
+             GROUP BY 1) s
         CROSS JOIN LATERAL (VALUES (16, s.dk), (17, s.djq), (18, s.sk), (19, s.fk),
                                    (20, coalesce(s.sk, 0) - coalesce(s.fk, 0))) x(m, v)
     ),
@@ -105,8 +117,8 @@ BEGIN
                sum(v) FILTER (WHERE m = 14) AS c14, sum(v) FILTER (WHERE m = 15) AS c15, sum(v) FILTER (WHERE m = 16) AS c16,
                sum(v) FILTER (WHERE m = 17) AS c17, sum(v) FILTER (WHERE m = 18) AS c18, sum(v) FILTER (WHERE m = 19) AS c19,
                sum(v) FILTER (WHERE m = 20) AS c20
-          FROM ev, sc
-         WHERE dbo.fn_RepDepartOk(ev.k, p_depart, sc.deps)
+          FROM ev
+         WHERE dbo.fn_RepDepartChosen(ev.k, p_depart)
          GROUP BY ev.k
         HAVING sum(abs(v)) FILTER (WHERE m <> 13) <> 0
     )
@@ -129,10 +141,13 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_ClientIDSum(p_kind integer, p_from da
                    InitMoney numeric, YwMoney numeric, SkMoney numeric, YueMoney numeric)
     LANGUAGE plpgsql STABLE SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 #variable_conflict use_column
+DECLARE
+    -- every source keeps to the operator's scopes by the rule of its list (122_report_scope.sql);
+    -- a partner's row, to the partners of his categories
+    opscope dbo.RepScope := dbo.fn_RepScope(p_operator);
 BEGIN
     RETURN QUERY
-    WITH sc AS MATERIALIZED (SELECT dbo.fn_RepScopeClients(p_operator) AS ids, dbo.fn_RepScopeDeparts(p_operator) AS deps),
-    ev(k, m, v) AS (
+    WITH ev(k, m, v) AS (
         SELECT s.k, x.m, x.v FROM (
             SELECT a.ClientID AS k, count(*) AS n,
                    count(*) FILTER (WHERE a.InOutType IN (16, 17) AND a.CustomID IS NOT NULL) AS hy,
@@ -143,12 +158,11 @@ BEGIN
                    sum(l.q) FILTER (WHERE a.InOutType IN (16, 17)) AS sa,
                    sum(l.q) FILTER (WHERE a.InOutType IN (11, 12)) AS ca
               FROM StoreGoodsInOut a
-              CROSS JOIN LATERAL (SELECT sum(b.Amount) AS q FROM StoreGoodsInOutDetail b WHERE b.InOutRecnum = a.InOutRecnum) l,
-                   sc
+              CROSS JOIN LATERAL (SELECT sum(b.Amount) AS q FROM StoreGoodsInOutDetail b WHERE b.InOutRecnum = a.InOutRecnum) l
              WHERE ((a.InOutType IN (16, 17) AND (a.InOutFlags & 32 = 0 OR a.InOutFlags & 24 = 24))
                     OR a.InOutType IN (11, 12, 13))
                AND dbo.fn_RepDocInRange(p_kind, p_from, p_to, a.InOutDate, a.PrintDate, a.CheckDate, a.EndHuifangDate)
-               AND dbo.fn_RepDepartOk(a.DepartID, -1, sc.deps)
+               AND dbo.fn_RepStockSeen(opscope, a.InOutType, a.DepartID, a.StoreID, a.ClientID, a.ZDMan)
              GROUP BY 1) s
         CROSS JOIN LATERAL (VALUES (1, s.n), (2, s.hy), (10, s.ca), (11, s.cdj), (12, s.csy), (13, s.cdj - s.csy),
                                    (14, s.sa), (15, s.sdj), (16, s.ssy), (17, s.sdj - s.ssy)) x(m, v)
@@ -158,9 +172,9 @@ BEGIN
             SELECT a.ClientID AS k, count(*) AS n, sum(a.MadeNumber) FILTER (WHERE a.InOutType = 0) AS q,
                    count(*) FILTER (WHERE a.InOutType = 1) AS wt, sum(a.DJMoneys) FILTER (WHERE a.InOutType = 1) AS wm,
                    sum(a.SYmoneys) FILTER (WHERE a.InOutType = 1) AS wsy
-              FROM MadeInfoMaster a, sc
+              FROM MadeInfoMaster a
              WHERE dbo.fn_RepDocInRange(p_kind, p_from, p_to, a.InOutDate, a.PrintDate, a.CheckDate, a.SuccEndDate)
-               AND dbo.fn_RepDepartOk(a.DepartID, -1, sc.deps)
+               AND dbo.fn_RepSeen(opscope, a.DepartID, a.StoreID, a.ClientID, opscope.clients) AND dbo.fn_RepOwn(opscope, a.InputMan)
              GROUP BY 1) s
         CROSS JOIN LATERAL (VALUES (1, s.n), (3, s.q), (4, s.wt), (5, s.wm), (6, s.wsy), (7, s.wm - s.wsy)) x(m, v)
         UNION ALL
@@ -188,8 +202,8 @@ BEGIN
                sum(v) FILTER (WHERE m = 16) AS sy, sum(v) FILTER (WHERE m = 17) AS qk,
                coalesce(sum(v) FILTER (WHERE m = 21), 0) AS init, coalesce(sum(v) FILTER (WHERE m = 22), 0) AS yw,
                coalesce(sum(v) FILTER (WHERE m = 23), 0) AS sk
-          FROM ev, sc
-         WHERE ev.k IS NOT NULL AND (p_client < 0 OR ev.k = p_client) AND (sc.ids IS NULL OR ev.k = ANY (sc.ids))
+          FROM ev
+         WHERE ev.k IS NOT NULL AND (p_client < 0 OR ev.k = p_client) AND dbo.in_scope(ev.k, opscope.partners)
          GROUP BY ev.k
         HAVING sum(abs(v)) <> 0
     ),
@@ -367,7 +381,8 @@ CREATE OR REPLACE FUNCTION dbo.fn_RepBusiness(p_grain integer, p_from date, p_to
 DECLARE
     lo timestamp := p_from;
     hi timestamp := p_to + 1;
-    deps integer[] := dbo.fn_RepScopeDeparts(p_operator);
+    -- every source keeps to the operator's scopes by the rule of its list (122_report_scope.sql)
+    opscope dbo.RepScope := dbo.fn_RepScope(p_operator);
 BEGIN
     RETURN QUERY
     WITH src(d, dep, m, v) AS (
@@ -402,7 +417,9 @@ BEGIN
                                          sum(b.Amount) FILTER (WHERE b.GoodsState = '半成品') AS semi,
                                          sum(b.Amount * (b.SalePrice - coalesce(b.CBPrice, 0))) AS ml
                                     FROM StoreGoodsInOutDetail b WHERE b.InOutRecnum = a.InOutRecnum) l
-             WHERE a.InOutDate >= lo AND a.InOutDate < hi GROUP BY 1, 2) s
+             WHERE a.InOutDate >= lo AND a.InOutDate < hi
+               AND dbo.fn_RepStockSeen(opscope, a.InOutType, a.DepartID, a.StoreID, a.ClientID, a.ZDMan)
+             GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (1, s.c11), (2, s.q11), (3, s.m11), (4, s.c12), (5, -s.q12), (6, -s.m12), (8, s.m13),
                                    (18, s.q20), (19, s.q20b), (21, s.c16), (22, s.q16), (23, s.m16), (24, s.c17),
                                    (25, -s.q17), (26, -s.m17), (32, s.c0), (33, s.c1), (34, s.c2), (35, s.qin),
@@ -413,48 +430,68 @@ BEGIN
             SELECT a.InOutDate::date AS d, a.DepartID AS dep,
                    count(*) FILTER (WHERE a.InOutType = 0) AS c0, sum(a.MadeNumber) FILTER (WHERE a.InOutType = 0) AS q0,
                    count(*) FILTER (WHERE a.InOutType = 1) AS c1, sum(a.DJMoneys) FILTER (WHERE a.InOutType = 1) AS m1
-              FROM MadeInfoMaster a WHERE a.InOutDate >= lo AND a.InOutDate < hi GROUP BY 1, 2) s
+              FROM MadeInfoMaster a
+             WHERE a.InOutDate >= lo AND a.InOutDate < hi
+               AND dbo.fn_RepSeen(opscope, a.DepartID, a.StoreID, a.ClientID, opscope.clients) AND dbo.fn_RepOwn(opscope, a.InputMan)
+             GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (9, s.c0), (10, s.q0), (11, s.c1), (12, s.m1)) x(m, v)
         UNION ALL
         SELECT a.SuccEndDate::date, a.DepartID, 20, count(*) FROM MadeInfoMaster a
-         WHERE a.SuccEndDate >= lo AND a.SuccEndDate < hi GROUP BY 1, 2
+         WHERE a.SuccEndDate >= lo AND a.SuccEndDate < hi
+           AND dbo.fn_RepSeen(opscope, a.DepartID, a.StoreID, a.ClientID, opscope.clients) AND dbo.fn_RepOwn(opscope, a.InputMan)
+         GROUP BY 1, 2
         UNION ALL
         SELECT a.CBHSDate::date, a.DepartID, 70, sum(a.CBMoneys) FROM MadeInfoMaster a
-         WHERE a.CBHSDate >= lo AND a.CBHSDate < hi GROUP BY 1, 2
+         WHERE a.CBHSDate >= lo AND a.CBHSDate < hi
+           AND dbo.fn_RepSeen(opscope, a.DepartID, a.StoreID, a.ClientID, opscope.clients) AND dbo.fn_RepOwn(opscope, a.InputMan)
+         GROUP BY 1, 2
         UNION ALL
-        -- material movements of the orders (each order read by its key)
+        -- material movements of the orders, each under its order's scope (the order read by its
+        -- key; one no longer there names nothing)
         SELECT s.d, s.dep, 14 + s.flag, s.q FROM (
             SELECT x.InputDate::date AS d, a.DepartID AS dep, x.ChangeFlag AS flag, sum(x.Amount) AS q
               FROM MadeChangeStuff x
-              CROSS JOIN LATERAL (SELECT a.DepartID FROM MadeInfoMaster a WHERE a.ScRecNum = x.ScRecNum LIMIT 1) a
-             WHERE x.InputDate >= lo AND x.InputDate < hi GROUP BY 1, 2, 3) s
+              LEFT JOIN LATERAL (SELECT a.DepartID, a.StoreID, a.ClientID, a.InputMan, true AS found FROM MadeInfoMaster a
+                                  WHERE a.ScRecNum = x.ScRecNum LIMIT 1) a ON true
+             WHERE x.InputDate >= lo AND x.InputDate < hi
+               AND dbo.fn_RepSeen(opscope, a.DepartID, a.StoreID, a.ClientID, opscope.clients)
+               AND (a.found IS NULL OR dbo.fn_RepOwn(opscope, a.InputMan))
+             GROUP BY 1, 2, 3) s
         UNION ALL
-        -- delivery trips (by the department of the document carried, read by its key) and their
+        -- delivery trips (under the scope of the document carried, read by its key) and their
         -- completion
         SELECT s.d, s.dep, x.m, x.v FROM (
             SELECT d.DelDate::date AS d, g.DepartID AS dep,
                    count(*) FILTER (WHERE d.DelClassID = 0) AS c0, count(*) FILTER (WHERE d.DelClassID = 1) AS c1
               FROM CarDelivery d
-              LEFT JOIN LATERAL (SELECT g.DepartID FROM StoreGoodsInOut g WHERE g.InOutRecnum = d.InOutRecnum LIMIT 1) g ON true
-             WHERE d.DelDate >= lo AND d.DelDate < hi GROUP BY 1, 2) s
+              LEFT JOIN LATERAL (SELECT g.DepartID, g.StoreID, g.ClientID FROM StoreGoodsInOut g
+                                  WHERE g.InOutRecnum = d.InOutRecnum LIMIT 1) g ON true
+             WHERE d.DelDate >= lo AND d.DelDate < hi AND dbo.fn_RepSeen(opscope, g.DepartID, g.StoreID, g.ClientID, opscope.clients)
+             GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (28, s.c0), (29, s.c1)) x(m, v)
         UNION ALL
         SELECT s.d, s.dep, x.m, x.v FROM (
             SELECT d.ResultDate::date AS d, g.DepartID AS dep,
                    count(*) FILTER (WHERE d.DelClassID = 0) AS c0, count(*) FILTER (WHERE d.DelClassID = 1) AS c1
               FROM CarDelivery d
-              LEFT JOIN LATERAL (SELECT g.DepartID FROM StoreGoodsInOut g WHERE g.InOutRecnum = d.InOutRecnum LIMIT 1) g ON true
-             WHERE d.DelFlag & 1 = 1 AND d.ResultDate >= lo AND d.ResultDate < hi GROUP BY 1, 2) s
+              LEFT JOIN LATERAL (SELECT g.DepartID, g.StoreID, g.ClientID FROM StoreGoodsInOut g
+                                  WHERE g.InOutRecnum = d.InOutRecnum LIMIT 1) g ON true
+             WHERE d.DelFlag & 1 = 1 AND d.ResultDate >= lo AND d.ResultDate < hi
+               AND dbo.fn_RepSeen(opscope, g.DepartID, g.StoreID, g.ClientID, opscope.clients)
+             GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (30, s.c0), (31, s.c1)) x(m, v)
         UNION ALL
         -- new assets, members, complaints
         SELECT f.InputDate::date, f.DepartID, 37, count(*) FROM FixedListInfo f
-         WHERE f.InputDate >= lo AND f.InputDate < hi GROUP BY 1, 2
+         WHERE f.InputDate >= lo AND f.InputDate < hi
+           AND dbo.fn_RepSeen(opscope, f.DepartID, NULL, NULL, NULL) AND dbo.fn_RepOwn(opscope, f.InputMan)
+         GROUP BY 1, 2
         UNION ALL
         SELECT c.InPutDate::date, c.DepartID, 42, count(*) FROM CustomInfo c
-         WHERE c.InPutDate >= lo AND c.InPutDate < hi GROUP BY 1, 2
+         WHERE c.InPutDate >= lo AND c.InPutDate < hi AND dbo.fn_RepSeen(opscope, c.DepartID, NULL, NULL, NULL) GROUP BY 1, 2
         UNION ALL
-        SELECT t.TsDate::date, t.DepartID, 43, count(*) FROM Tscl t WHERE t.TsDate >= lo AND t.TsDate < hi GROUP BY 1, 2
+        SELECT t.TsDate::date, t.DepartID, 43, count(*) FROM Tscl t
+         WHERE t.TsDate >= lo AND t.TsDate < hi AND dbo.fn_RepSeen(opscope, t.DepartID, NULL, NULL, NULL) GROUP BY 1, 2
         UNION ALL
         -- the members' journal: 38 recharged or withdrawn, 41 redeemed (recharges and withdrawals
         -- only: stored value used on a receipt counts once, as 39; a balance changed in the member
@@ -462,7 +499,8 @@ BEGIN
         SELECT s.d, s.dep, x.m, x.v FROM (
             SELECT j.XFDate::date AS d, j.DepartID AS dep, sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0) AS cz,
                    sum(j.DhNumber) FILTER (WHERE j.XFtype = 2) AS dh
-              FROM CustomInfo_Xf j WHERE j.XFDate >= lo AND j.XFDate < hi GROUP BY 1, 2) s
+              FROM CustomInfo_Xf j
+             WHERE j.XFDate >= lo AND j.XFDate < hi AND dbo.fn_RepSeen(opscope, j.DepartID, NULL, NULL, NULL) GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (38, s.cz), (41, s.dh)) x(m, v)
         UNION ALL
         -- vehicle records: kinds 1 and 2 by their record date, the others by their begin date
@@ -477,8 +515,9 @@ BEGIN
                    count(*) FILTER (WHERE r.DanjuType = 2) AS c2, sum(r.DanMoney) FILTER (WHERE r.DanjuType = 2) AS f2,
                    count(*) FILTER (WHERE r.DanjuType = 0) AS c0, sum(r.DanMoney) FILTER (WHERE r.DanjuType = 0) AS f0
               FROM CarFuzhuInfo r
-             WHERE (r.DanjuType IN (1, 2) AND r.DanDate >= lo AND r.DanDate < hi)
-                OR (r.DanjuType IN (0, 3, 4, 5, 6) AND r.BeginDate >= lo AND r.BeginDate < hi)
+             WHERE ((r.DanjuType IN (1, 2) AND r.DanDate >= lo AND r.DanDate < hi)
+                    OR (r.DanjuType IN (0, 3, 4, 5, 6) AND r.BeginDate >= lo AND r.BeginDate < hi))
+               AND dbo.fn_RepSeen(opscope, r.DepartID, NULL, NULL, NULL) AND dbo.fn_RepOwn(opscope, r.InputMan)
              GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (44, s.c5), (45, s.f5), (46, s.n4), (47, s.f4), (48, s.c3), (49, s.f3), (50, s.c6),
                                    (51, s.f6), (52, s.p6), (53, s.c1), (54, s.f1), (55, s.c2), (56, s.f2), (57, s.c0),
@@ -491,7 +530,8 @@ BEGIN
             SELECT q.InOutDate::date AS d, q.DepartID AS dep,
                    sum(q.SKMoneys) FILTER (WHERE q.InOutType = 0) AS o0, sum(q.SKMoneys) FILTER (WHERE q.InOutType = 1) AS o1,
                    sum(q.SKMoneys) FILTER (WHERE q.InOutType = 2) AS o2, sum(q.SKMoneys) FILTER (WHERE q.InOutType = 3) AS o3
-              FROM qtsk q WHERE q.InOutDate >= lo AND q.InOutDate < hi GROUP BY 1, 2) s
+              FROM qtsk q
+             WHERE q.InOutDate >= lo AND q.InOutDate < hi AND dbo.fn_RepSeen(opscope, q.DepartID, NULL, NULL, NULL) GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (59, s.o0), (60, s.o1), (61, coalesce(s.o0, 0) - coalesce(s.o1, 0)), (62, s.o2),
                                    (63, s.o3), (64, coalesce(s.o2, 0) - coalesce(s.o3, 0))) x(m, v)
         UNION ALL
@@ -503,7 +543,10 @@ BEGIN
                    sum(f.SumMoneys) FILTER (WHERE f.SyInout = 0 AND f.SyType = 12) AS sk12,
                    sum(f.HYMoney) FILTER (WHERE f.SyInout = 0) AS dk, sum(f.DJQMoney) FILTER (WHERE f.SyInout = 0) AS djq,
                    sum(f.SumMoneys) FILTER (WHERE f.SyInout = 0) AS sk, sum(f.SumMoneys) FILTER (WHERE f.SyInout = 1) AS fk
-              FROM FinSyInfo f WHERE f.SyType <> 200 AND f.SyDate >= lo AND f.SyDate < hi GROUP BY 1, 2) s
+              FROM FinSyInfo f
+             WHERE f.SyType <> 200 AND f.SyDate >= lo AND f.SyDate < hi
+               AND dbo.fn_RepSeen(opscope, f.DepartID, NULL, f.ClientID, opscope.partners) AND dbo.fn_RepOwn(opscope, f.InputMan, f.SyMan)
+             GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (7, s.fk11), (13, s.fk13), (27, s.sk12), (39, s.dk), (40, s.djq), (65, s.sk), (66, s.fk),
                                    (67, coalesce(s.sk, 0) - coalesce(s.fk, 0))) x(m, v)
     )
@@ -511,7 +554,7 @@ BEGIN
                         WHEN 2 THEN to_char(src.d, 'YYYY') ELSE coalesce(src.dep::text, '') END,
            src.m, sum(src.v)
       FROM src
-     WHERE src.v IS NOT NULL AND dbo.fn_RepDepartOk(src.dep, p_depart, deps)
+     WHERE src.v IS NOT NULL AND dbo.fn_RepDepartChosen(src.dep, p_depart)
      GROUP BY 1, 2;
 END
 $$;
@@ -563,7 +606,8 @@ $$;
 
 -- ---------------------------------------------------------------------------- 每日总揽
 -- As in 121_daily_overview.sql; 总入库数 and 总出库数 leave the price adjustments out, as
--- 营业总表 does.
+-- 营业总表 does, and every source keeps to the operator's scopes by the rule 营业总表 and the other
+-- summaries keep (122_report_scope.sql), so that both show a limited operator the same day.
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_DaySum(p_day date, p_operator varchar, p_cost boolean DEFAULT false)
 RETURNS TABLE (
     CaigouSum bigint, CaigouAmount text, CaigouMoneys numeric, TCaigouSum bigint,
@@ -587,31 +631,12 @@ RETURNS TABLE (
     OntherCaption1 text, OntherCaption2 text, OntherCaption3 text, OntherCaption4 text,
     OntherCaption5 text, OntherCaption6 text
 )
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE SET plan_cache_mode = force_custom_plan AS $$
 DECLARE
     d0 timestamp := p_day::timestamp;
     d1 timestamp := p_day::timestamp + interval '1 day';
-    admin boolean := p_operator = 'admin';
-    departs integer[];
-    stores integer[];
-    cats integer[];
-    customers integer[];
-    suppliers integer[];
+    opscope dbo.RepScope := dbo.fn_RepScope(p_operator);
 BEGIN
-    IF NOT admin THEN
-        SELECT array_agg(g.DepartID) INTO departs FROM DataGuanxia g WHERE lower(g.C_code) = lower(p_operator) AND g.Typeflag = 0;
-        SELECT array_agg(g.DepartID) INTO stores FROM DataGuanxia g WHERE lower(g.C_code) = lower(p_operator) AND g.Typeflag = 1;
-        SELECT array_agg(g.DepartID) INTO cats FROM DataGuanxia g WHERE lower(g.C_code) = lower(p_operator) AND g.Typeflag = 2;
-    END IF;
-    IF cats IS NOT NULL THEN
-        -- the partners of the granted categories and every category below them
-        SELECT coalesce(array_agg(c.ClientID) FILTER (WHERE c.LeixingFlag = 1), '{}'),
-               coalesce(array_agg(c.ClientID) FILTER (WHERE c.LeixingFlag = 0), '{}')
-          INTO customers, suppliers
-          FROM ClientInfo c
-         WHERE c.TypeID IN (SELECT t.TypeID FROM TYClient t, unnest(cats) k WHERE t.Paths LIKE '%,' || k || ',%');
-    END IF;
-
     RETURN QUERY
     WITH
     docs AS (
@@ -619,9 +644,7 @@ BEGIN
                a.InOutType IN (16, 17) AND ((a.InOutFlags & 32) = 0 OR (a.InOutFlags & 24) = 24) AS sale
           FROM StoreGoodsInOut a
          WHERE a.InOutDate >= d0 AND a.InOutDate < d1
-           AND dbo.in_scope(a.DepartID, departs) AND dbo.in_scope(a.StoreID, stores)
-           AND (a.InOutType NOT IN (16, 17) OR dbo.in_scope(a.ClientID, customers))
-           AND (a.InOutType NOT IN (11, 12, 13) OR dbo.in_scope(a.ClientID, suppliers))
+           AND dbo.fn_RepStockSeen(opscope, a.InOutType, a.DepartID, a.StoreID, a.ClientID, a.ZDMan)
     ),
     lines AS (
         SELECT b.InOutRecnum, sum(b.Amount) AS amount,
@@ -667,7 +690,7 @@ BEGIN
                count(*) FILTER (WHERE m.SuccEndDate >= d0 AND m.SuccEndDate < d1) AS finished
           FROM MadeInfoMaster m
          WHERE ((m.InOutDate >= d0 AND m.InOutDate < d1) OR (m.SuccEndDate >= d0 AND m.SuccEndDate < d1))
-           AND dbo.in_scope(m.DepartID, departs)
+           AND dbo.fn_RepSeen(opscope, m.DepartID, m.StoreID, m.ClientID, opscope.clients) AND dbo.fn_RepOwn(opscope, m.InputMan)
     ),
     materials AS (
         SELECT sum(s.Amount) FILTER (WHERE s.ChangeFlag = 0) AS prepared,
@@ -675,7 +698,9 @@ BEGIN
                sum(s.Amount) FILTER (WHERE s.ChangeFlag = 2) AS used,
                sum(s.Amount) FILTER (WHERE s.ChangeFlag = 3) AS returned
           FROM MadeChangeStuff s LEFT JOIN MadeInfoMaster m ON m.ScRecNum = s.ScRecNum
-         WHERE s.InputDate >= d0 AND s.InputDate < d1 AND dbo.in_scope(m.DepartID, departs)
+         WHERE s.InputDate >= d0 AND s.InputDate < d1
+           AND dbo.fn_RepSeen(opscope, m.DepartID, m.StoreID, m.ClientID, opscope.clients)
+           AND (m.ScRecNum IS NULL OR dbo.fn_RepOwn(opscope, m.InputMan))
     ),
     trips AS (
         SELECT count(*) FILTER (WHERE t.DelClassID = 0 AND t.DelDate >= d0 AND t.DelDate < d1) AS delivery,
@@ -683,7 +708,10 @@ BEGIN
                count(*) FILTER (WHERE t.DelClassID = 0 AND (t.DelFlag & 1) = 1 AND t.ResultDate >= d0 AND t.ResultDate < d1) AS delivered,
                count(*) FILTER (WHERE t.DelClassID = 1 AND (t.DelFlag & 1) = 1 AND t.ResultDate >= d0 AND t.ResultDate < d1) AS pickedUp
           FROM CarDelivery t
-         WHERE (t.DelDate >= d0 AND t.DelDate < d1) OR (t.ResultDate >= d0 AND t.ResultDate < d1)
+          LEFT JOIN LATERAL (SELECT g.DepartID, g.StoreID, g.ClientID FROM StoreGoodsInOut g
+                              WHERE g.InOutRecnum = t.InOutRecnum LIMIT 1) g ON true
+         WHERE ((t.DelDate >= d0 AND t.DelDate < d1) OR (t.ResultDate >= d0 AND t.ResultDate < d1))
+           AND dbo.fn_RepSeen(opscope, g.DepartID, g.StoreID, g.ClientID, opscope.clients)
     ),
     money AS (
         SELECT sum(CASE WHEN f.SyInout = 0 THEN f.SumMoneys ELSE -f.SumMoneys END) FILTER (WHERE f.SyType = 12) AS salesReceived,
@@ -694,7 +722,8 @@ BEGIN
                sum(f.SumMoneys) FILTER (WHERE f.SyInout = 0 AND f.SyType <> 200) AS received,
                sum(f.SumMoneys) FILTER (WHERE f.SyInout = 1 AND f.SyType <> 200) AS paid
           FROM FinSyInfo f
-         WHERE f.SyDate >= d0 AND f.SyDate < d1 AND dbo.in_scope(f.DepartID, departs)
+         WHERE f.SyDate >= d0 AND f.SyDate < d1
+           AND dbo.fn_RepSeen(opscope, f.DepartID, NULL, f.ClientID, opscope.partners) AND dbo.fn_RepOwn(opscope, f.InputMan, f.SyMan)
     ),
     other AS (
         SELECT sum(q.SKMoneys) FILTER (WHERE q.InOutType = 0) AS income,
@@ -702,7 +731,7 @@ BEGIN
                sum(q.SKMoneys) FILTER (WHERE q.InOutType = 2) AS applied,
                sum(q.SKMoneys) FILTER (WHERE q.InOutType = 3) AS reimbursed
           FROM qtsk q
-         WHERE q.InOutDate >= d0 AND q.InOutDate < d1 AND dbo.in_scope(q.DepartID, departs)
+         WHERE q.InOutDate >= d0 AND q.InOutDate < d1 AND dbo.fn_RepSeen(opscope, q.DepartID, NULL, NULL, NULL)
     ),
     cars AS (
         SELECT count(*) FILTER (WHERE r.DanjuType = 0 AND r.BeginDate >= d0 AND r.BeginDate < d1) AS selfCs,
@@ -722,23 +751,25 @@ BEGIN
                sum(r.DanPrice2) FILTER (WHERE r.DanjuType = 6 AND r.BeginDate >= d0 AND r.BeginDate < d1) AS peichang
           FROM CarFuzhuInfo r
          WHERE ((r.BeginDate >= d0 AND r.BeginDate < d1) OR (r.DanDate >= d0 AND r.DanDate < d1))
-           AND dbo.in_scope(r.DepartID, departs)
+           AND dbo.fn_RepSeen(opscope, r.DepartID, NULL, NULL, NULL) AND dbo.fn_RepOwn(opscope, r.InputMan)
     ),
     members AS (
         SELECT (SELECT count(*) FROM CustomInfo c
-                 WHERE c.InPutDate >= d0 AND c.InPutDate < d1 AND dbo.in_scope(c.DepartID, departs)) AS newMembers,
+                 WHERE c.InPutDate >= d0 AND c.InPutDate < d1 AND dbo.fn_RepSeen(opscope, c.DepartID, NULL, NULL, NULL)) AS newMembers,
                (SELECT coalesce(sum(x.DhNumber), 0) FROM CustomInfo_Xf x
-                 WHERE x.XFtype = 2 AND x.XFDate >= d0 AND x.XFDate < d1 AND dbo.in_scope(x.DepartID, departs)) AS redeemed,
+                 WHERE x.XFtype = 2 AND x.XFDate >= d0 AND x.XFDate < d1
+                   AND dbo.fn_RepSeen(opscope, x.DepartID, NULL, NULL, NULL)) AS redeemed,
                -- recharged or withdrawn as 营业总表 counts it: from the journal, recharges and
                -- withdrawals only, with a receipt or without (stored value used on a receipt is
                -- storedValue)
                (SELECT sum(x.CzMoneys) FROM CustomInfo_Xf x
                  WHERE x.XFtype = 1 AND x.XFSource = 0 AND x.XFDate >= d0 AND x.XFDate < d1
-                   AND dbo.in_scope(x.DepartID, departs)) AS recharged,
+                   AND dbo.fn_RepSeen(opscope, x.DepartID, NULL, NULL, NULL)) AS recharged,
                (SELECT count(*) FROM Tscl s
-                 WHERE s.TsDate >= d0 AND s.TsDate < d1 AND dbo.in_scope(s.DepartID, departs)) AS complaints,
+                 WHERE s.TsDate >= d0 AND s.TsDate < d1 AND dbo.fn_RepSeen(opscope, s.DepartID, NULL, NULL, NULL)) AS complaints,
                (SELECT count(*) FROM FixedListInfo a
-                 WHERE a.InputDate >= d0 AND a.InputDate < d1 AND dbo.in_scope(a.DepartID, departs)) AS assets
+                 WHERE a.InputDate >= d0 AND a.InputDate < d1
+                   AND dbo.fn_RepSeen(opscope, a.DepartID, NULL, NULL, NULL) AND dbo.fn_RepOwn(opscope, a.InputMan)) AS assets
     )
     SELECT stock.caigou, trim_scale(coalesce(stock.caigouAmount, 0))::text, coalesce(stock.caigouMoneys, 0), stock.tcaigou,
            trim_scale(coalesce(stock.tcaigouAmount, 0))::text, coalesce(stock.tcaigouMoneys, 0), coalesce(money.purchasePaid, 0),

@@ -42,6 +42,8 @@ bool IsAdminAccount(const QString& code)
     return c.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;
 }
 
+bool FitsOperatorLine(const QString& code) { return !code.contains(OperatorLineSeparator); }
+
 bool HasRight(int RightID)
 {
     if (RightID == 0) return true;
@@ -138,7 +140,7 @@ QStringList LoginProcess::LoadOperators(QStringList* codes)
     QStringList entries;
     for (int r = 0; r < q.recordCount(); ++r) {
         const QString code = q.value(r, QStringLiteral("C_userid")).toString().trimmed();
-        entries << code + QLatin1Char('|') + q.value(r, QStringLiteral("C_username")).toString().trimmed();
+        entries << code + OperatorLineSeparator + q.value(r, QStringLiteral("C_username")).toString().trimmed();
         if (codes) *codes << code;
     }
     return entries;
@@ -149,7 +151,7 @@ void LoginProcess::TakeOperator(const QString& comboText, const QStringList& ent
     const QString text = comboText.trimmed();
     if (text.isEmpty()) return;
     if (!force && !entries.contains(comboText) && !entries.contains(text)) return;
-    const int bar = text.indexOf(QLatin1Char('|'));
+    const int bar = text.indexOf(OperatorLineSeparator);
     userId_ = (bar < 0 ? text : text.left(bar)).trimmed();
     userName_ = bar < 0 ? QString() : firstCharacters(text.mid(bar + 1).trimmed(), 10).trimmed();
 }

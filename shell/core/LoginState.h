@@ -47,6 +47,12 @@ QString BytesToHex(const QString& Text);
 // database's unique index on lower(C_userid) takes for "admin" (so never "admın" with a dotless
 // ı, nor "ａdmin" in full-width letters, which that index keeps apart from it).
 bool IsAdminAccount(const QString& code);
+// The login lists each account as one line, its code and name parted by this character, and
+// takes the code up to the first one: an account whose code holds it can never be chosen (and
+// "admin|…" would be checked against the administrator's account).
+inline constexpr QChar OperatorLineSeparator = QLatin1Char('|');
+// Whether a code can stand in that line as an account's code.
+bool FitsOperatorLine(const QString& code);
 
 // The operator's scopes from the ids granted in DataGuanxia (the operator of DM_data).
 DataScope BuildDepartScope();

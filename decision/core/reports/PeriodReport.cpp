@@ -49,10 +49,9 @@ QString reportSource(ReportDomain domain, bool withGoods)
         + (withGoods ? QStringLiteral(" join GoodsInfoList c on b.GoodsCode = c.GoodsCode") : QString());
 }
 
-bool filterReadsGoods(const PeriodReportFilter& f, const DataScopes& scopes)
+bool filterReadsGoods(const PeriodReportFilter& f, const DataScopes&)
 {
-    return !f.selfCode.trimmed().isEmpty() || !f.goodsName.trimmed().isEmpty() || !f.model.trimmed().isEmpty()
-        || f.folderId > 0 || scopes.goodsFolders.isLimited();
+    return !f.selfCode.trimmed().isEmpty() || !f.goodsName.trimmed().isEmpty() || !f.model.trimmed().isEmpty() || f.folderId > 0;
 }
 
 namespace {
@@ -160,14 +159,14 @@ ListQuery reportCondition(ReportDomain domain, const PeriodReportFilter& f, cons
                     .arg(int(StockDocType::PurchasePriceChange)));
     }
     periodBoxes(domain).apply(q, f);
-    // 9. the scopes
+    // 9. the scopes of the document, as its list and every summary report take them (a
+    // document counts whole: the goods folders choose goods, not the documents that carry them)
     q.departScope(scopes, QStringLiteral("a"));
     q.storeScope(scopes, QStringLiteral("a"));
     q.clientScope(domain == ReportDomain::Sales      ? scopes.customers
                   : domain == ReportDomain::Purchase ? scopes.suppliers
                                                      : scopes.clients,
                   QStringLiteral("a"));
-    q.goodsFolderScope(scopes, QStringLiteral("c"));
     // 10. own records
     q.ownRecords(scopes, production ? QStringLiteral("a.InputMan") : QStringLiteral("a.ZDMan"));
     return q;

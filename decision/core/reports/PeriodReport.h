@@ -11,9 +11,10 @@
 //   separate lines; the total counts every line with a salesman once, in full;
 // - counts are sums that keep their halves (0.5);
 // - cost, profit and margin only with right 104030;
-// - every report within the operator's scopes: departments, warehouses, the partners of
-//   its kind, goods folders (an unlimited operator sees goods without a folder too), own
-//   records;
+// - every report within the operator's scopes by the rule every summary report keeps (schema
+//   routines/122_report_scope.sql): a document's department, warehouse and partner of its kind,
+//   own records; a document counts whole, so the goods folders, which choose the goods an
+//   operator picks, do not take lines out (营业总表 and 每日总揽 show the same day);
 // - a date range takes [from, to + 1 day) of its column, so the last day counts whole.
 #pragma once
 
@@ -65,8 +66,7 @@ QStringList personRoles(ReportDomain domain);
 ListQuery reportCondition(ReportDomain domain, const PeriodReportFilter& filter, const DataScopes& scopes);
 
 // The tables of one line: stock-document lines (with their goods when the goods' own
-// columns are read: a goods filter or a folder scope), or production orders with their
-// product.
+// columns are read: a goods filter), or production orders with their product.
 QString reportSource(ReportDomain domain, bool withGoods = true);
 bool filterReadsGoods(const PeriodReportFilter& filter, const DataScopes& scopes);
 

@@ -220,11 +220,13 @@ TEST_F(PeriodReportCoreTest, AnOperatorWithoutAFolderScopeSeesGoodsWithoutAFolde
               m("445"));
 }
 
-TEST_F(PeriodReportCoreTest, AFolderScopeKeepsItsFoldersAndThoseBelow)
+// The goods folders choose the goods an operator picks; a document counts whole, as its list
+// and every summary report show it, so G3 (no folder) stays in the sales of an operator of 砖.
+TEST_F(PeriodReportCoreTest, AFolderScopeTakesNoLinesOutOfTheDocumentsItCounts)
 {
     loginOperator({701600}, {.folders = {ids.f1}});
     EXPECT_EQ(cell(pivot(salesPeriodReport(PeriodUnit::Day), ByPeriod, Quantity), QStringLiteral("合计"), QStringLiteral("SumDay")),
-              m("430"));
+              m("445"));
 }
 
 TEST_F(PeriodReportCoreTest, AWarehouseScopeKeepsItsWarehouses)

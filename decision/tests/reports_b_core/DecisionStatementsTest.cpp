@@ -9,10 +9,12 @@
 #include "cash/MoneyDocument.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
+#include "docs/MemberJournalRow.h"
 #include "reports/CommissionQuery.h"
 #include "reports/GoodsShortageQuery.h"
 #include "reports/GrossProfitQuery.h"
 #include "reports/IntroducerQuery.h"
+#include "reports/PeriodReport.h"
 #include "reports/ProductionCostQuery.h"
 #include "reports/ProductionHoursQuery.h"
 #include "reports/SalesTargetQuery.h"
@@ -20,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <tuple>
 
 using namespace decisionreports;
@@ -737,4 +741,163 @@ TEST_F(DecisionStatementsTest, AMembersRowAddsUpWhateverMovedItsBalances)
                      num(*members, c, "EndMoneys"));
     EXPECT_DOUBLE_EQ(num(*members, c, "BegJifen") + num(*members, c, "CZJifen") - num(*members, c, "DHJifen"),
                      num(*members, c, "EndJifen"));
+}
+
+// Every report that shows a quantity counts it under one rule, so that a limited operator reads
+// one day in all of them, as the administrator does: the scopes the document lists apply (a
+// document's department, warehouse and partner; a row naming none of them stays), and 部门 the
+// department where the business was done. Beyond the fixture: a sale of 销售一部 from 二号库
+// (45), a sale of 销售一部 to member HY0002 of 销售二部 (100, 200 pieces), a purchase naming no
+// department (10) and HY0002's recharge of 50 at 销售一部. op1 sees 销售一部 and 一号库, op2 the
+// partners of 工地二 (customer C2; no supplier).
+TEST_F(DecisionStatementsTest, EveryReportOfAQuantityCountsItUnderOneRule)
+{
+    const auto doc = [&](const char* number, int type, const char* when, QVariant client, int store, QVariant depart,
+                         QVariant member, int goods, const char* qty, const char* price) {
+        const int rec = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID,"
+                                              " DepartID, CustomID, ZDMan, DJMoneys) VALUES (:n, :t, :f, :d, :s, :c, :dep, :m, 'admin',"
+                                              " :q::numeric * :p::numeric) RETURNING InOutRecnum"),
+                               {{QStringLiteral(":n"), QString::fromLatin1(number)}, {QStringLiteral(":t"), type},
+                                {QStringLiteral(":f"), type == 16 ? 1 : 0},
+                                {QStringLiteral(":d"), QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate)},
+                                {QStringLiteral(":s"), store}, {QStringLiteral(":c"), client}, {QStringLiteral(":dep"), depart},
+                                {QStringLiteral(":m"), member}, {QStringLiteral(":q"), QString::fromLatin1(qty)},
+                                {QStringLiteral(":p"), QString::fromLatin1(price)}})
+                            .toInt();
+        sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
+                           " VALUES (:r, :g, '成品', :q::numeric, :p::numeric)"),
+            {{QStringLiteral(":r"), rec}, {QStringLiteral(":g"), goods}, {QStringLiteral(":q"), QString::fromLatin1(qty)},
+             {QStringLiteral(":p"), QString::fromLatin1(price)}});
+    };
+    const int member = scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, DanJifen, DanMoneys)"
+                                             " VALUES ('HY0002', '章丘会员', '13800000002', :d, 0, 50) RETURNING CustomID"),
+                              {{QStringLiteral(":d"), ids.d2}})
+                           .toInt();
+    const QVariant none;
+    doc("XS101", 16, "2026-04-03T10:00:00", ids.c1, ids.w2, ids.d1, none, ids.g1, "90", "0.5");
+    doc("XS102", 16, "2026-04-03T11:00:00", ids.c1, ids.w1, ids.d1, member, ids.g1, "200", "0.5");
+    doc("CG101", 11, "2026-04-03T09:00:00", ids.s1, ids.w1, none, none, ids.g1, "40", "0.25");
+    MemberJournalRow recharge;
+    recharge.customId = member;
+    recharge.date = QDateTime(QDate(2026, 4, 3), QTime(12, 0));
+    recharge.oldMoneys = Currency().toVariant();
+    recharge.moneys = Currency::fromVariant(QStringLiteral("50")).toVariant();
+    recharge.departId = ids.d1;
+    recharge.operatorId = QStringLiteral("admin");
+    WriteMemberJournalRow(db(), recharge);
+
+    using Figure = std::function<std::optional<double>(int depart)>;   // nullopt: the report has no 部门
+    const auto totals = [&](TotalsFamily family, int type, std::initializer_list<std::pair<const char*, int>> fields) -> Figure {
+        return [&, family, type, fields = std::vector(fields)](int depart) -> std::optional<double> {
+            const auto ds = run(totalsCall(family, type, firstDay(), lastDay(), depart, dm->OperatorID));
+            double s = 0;
+            for (const auto& [f, sign] : fields) s += sign * total(*ds, f);
+            return s;
+        };
+    };
+    const auto departs = [&](const char* field) -> Figure {
+        return [&, field](int depart) -> std::optional<double> {
+            return total(*run(departSumCall({0, firstDay(), lastDay()}, depart, 8, dm->OperatorID)), field);
+        };
+    };
+    const auto customers = [&](const char* field) -> Figure {
+        return [&, field](int depart) -> std::optional<double> {
+            CustomSumArgs a;
+            a.departId = depart;
+            return total(*run(customSumCall({0, firstDay(), lastDay()}, a, dm->OperatorID)), field);
+        };
+    };
+    const auto overview = [&](std::initializer_list<std::pair<const char*, int>> fields) -> Figure {
+        return [&, fields = std::vector(fields)](int depart) -> std::optional<double> {
+            if (depart >= 0) return std::nullopt;
+            double s = 0;
+            for (QDate d = firstDay(); d <= lastDay(); d = d.addDays(1)) {
+                DataSet day(db());
+                day.open(QStringLiteral("SELECT * FROM dbo.P_RepSearch_DaySum(:d, :op)"), {{QStringLiteral(":d"), d}, {QStringLiteral(":op"), dm->OperatorID}});
+                for (const auto& [f, sign] : fields) s += sign * total(day, f);
+            }
+            return s;
+        };
+    };
+    const auto daily = [&](int measure) -> Figure {
+        return [&, measure](int depart) -> std::optional<double> {
+            decision::PeriodReportFilter f;
+            f.departId = std::max(depart, 0);
+            DataSet ds(db());
+            EXPECT_TRUE(decision::runPeriodReport(workstation(), decision::salesPeriodReport(reports::PeriodUnit::Day), 0, measure, f, ds));
+            const int r = rowOf(ds, "hj", QStringLiteral("合计"));
+            return r < 0 ? 0 : num(ds, r, "SumDay");
+        };
+    };
+    const Figure history = [&](int depart) -> std::optional<double> {
+        members::HistoryFilter f;
+        f.from = firstDay();
+        f.to = lastDay();
+        f.DepartID = std::max(depart, 0);
+        const auto ds = run(members::historyQuery(f, workstation().scopes));
+        double s = 0;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            if (ds->value(r, QStringLiteral("XFtype")).toInt() == 1 && ds->value(r, QStringLiteral("XFSource")).toInt() == 0)
+                s += num(*ds, r, "CzMoneys");
+        return s;
+    };
+
+    struct Quantity {
+        const char* name;
+        std::vector<std::pair<const char*, Figure>> reports;
+        // by operator (admin, op1, op2), then by 部门 (none, 销售一部, 销售二部)
+        double expected[3][3];
+    };
+    const Quantity quantities[] = {
+        {"销售金额",
+         {{"营业总表", totals(TotalsFamily::Turnover, 0, {{"SellMoneys", 1}, {"TSellMoneys", -1}})},
+          {"门店表", totals(TotalsFamily::Turnover, 3, {{"SellMoneys", 1}, {"TSellMoneys", -1}})},
+          {"利润总表", totals(TotalsFamily::Profit, 2, {{"SumMoneys", 1}})},
+          {"部门统计", departs("DJMoneys")},
+          {"客户统计", customers("DJMoneys")},
+          {"每日总揽", overview({{"SellMoneys", 1}, {"TSellMoneys", -1}})},
+          {"销售日报", daily(2)}},
+         {{435, 315, 120}, {270, 270, 0}, {130, 110, 20}}},
+        {"销售数量",
+         {{"营业总表", totals(TotalsFamily::Turnover, 0, {{"SellAmount", 1}, {"TSellAmount", -1}})},
+          {"门店表", totals(TotalsFamily::Turnover, 3, {{"SellAmount", 1}, {"TSellAmount", -1}})},
+          {"利润总表", totals(TotalsFamily::Profit, 2, {{"SellAmount", 1}})},
+          {"部门统计", departs("SumAmount")},
+          {"客户统计", customers("SumAmount")},
+          {"每日总揽", overview({{"SellAmount", 1}, {"TSellAmount", -1}})},
+          {"销售日报", daily(1)}},
+         {{735, 520, 215}, {430, 430, 0}, {155, 140, 15}}},
+        {"采购金额",
+         {{"营业总表", totals(TotalsFamily::Turnover, 0, {{"CaigouMoneys", 1}, {"TCaigouMoneys", -1}, {"TJCaigouMoneys", 1}})},
+          {"门店表", totals(TotalsFamily::Turnover, 3, {{"CaigouMoneys", 1}, {"TCaigouMoneys", -1}, {"TJCaigouMoneys", 1}})},
+          {"利润总表", totals(TotalsFamily::Profit, 2, {{"CaigouMoneys", 1}})},
+          {"部门统计", departs("CGMoneys")},
+          {"每日总揽", overview({{"CaigouMoneys", 1}, {"TCaigouMoneys", -1}, {"TJCaigouMoneys", 1}})}},
+         {{300, 290, 0}, {300, 290, 0}, {0, 0, 0}}},
+        {"充值提现",
+         {{"营业总表", totals(TotalsFamily::Turnover, 0, {{"CZMoneys", 1}})},
+          {"门店表", totals(TotalsFamily::Turnover, 3, {{"CZMoneys", 1}})},
+          {"部门统计", departs("CZMoneys")},
+          {"客户统计", customers("CZMoneys")},
+          {"每日总揽", overview({{"CZMoneys", 1}})},
+          {"会员消费明细", history}},
+         {{50, 50, 0}, {50, 50, 0}, {50, 50, 0}}},
+    };
+    const std::function<void()> logins[] = {
+        [&] { loginAdmin(); },
+        [&] { loginOperator({}, {.departs = {ids.d1}, .stores = {ids.w1}}, QStringLiteral("op1")); },
+        [&] { loginOperator({}, {.categories = {ids.k2}}, QStringLiteral("op2")); },
+    };
+    const int choices[] = {-1, ids.d1, ids.d2};
+    for (int who = 0; who < 3; ++who) {
+        logins[who]();
+        for (const Quantity& q : quantities)
+            for (int c = 0; c < 3; ++c)
+                for (const auto& [report, figure] : q.reports) {
+                    const std::optional<double> v = figure(choices[c]);
+                    if (!v) continue;
+                    EXPECT_DOUBLE_EQ(*v, q.expected[who][c])
+                        << q.name << " " << report << " for " << dm->OperatorID.toStdString() << ", 部门 " << c;
+                }
+    }
 }

@@ -287,7 +287,11 @@ TEST_F(StaffTest, TheStaffListShowsMovesAndDeletesPersons)
     f.BtnDel->trigger();
     EXPECT_EQ(messages->last(), QStringLiteral("没有删除基础资料权限！"));
     dm->RightSet.insert(int(Right::DeleteBaseData));
-    f.BtnDel->trigger();   // answered Yes
+    f.BtnDel->trigger();   // answered Yes: his login goes with him, by the administrator's grant only
+    EXPECT_EQ(messages->last(), StaffSteps::kNoAccountRight);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid = '2002'")), 1);
+    dm->RightSet.insert(int(Right::RightsAssignment));
+    f.BtnDel->trigger();
     EXPECT_EQ(messages->last(), QStringLiteral("删除成功!"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code = '2002'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid = '2002'")), 0);
@@ -565,7 +569,7 @@ TEST_F(StaffAccessTest, NoStaffCodeReachesTheAdministratorsAccount)
     const QString adminRow = QStringLiteral("SELECT string_agg(C_userid || '/' || C_username || '/' || pwd, ';') FROM z_sys_user "
                                             "WHERE lower(C_userid) = 'admin'");
     const QString admin = scalar(adminRow).toString();
-    loginOperator({int(Right::Staff), int(Right::ModifyBaseData), int(Right::DeleteBaseData)});
+    loginOperator({int(Right::Staff), int(Right::ModifyBaseData), int(Right::DeleteBaseData), int(Right::RightsAssignment)});
     const auto importRow = [&](const QString& code) {
         StaffImportRow r;
         r.sheetRow = 2;
@@ -626,7 +630,7 @@ TEST_F(StaffAccessTest, NoStaffCodeReachesTheAdministratorsAccount)
 TEST_F(StaffAccessTest, AnAccountMadeAgainStartsWithoutRights)
 {
     const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
-    loginOperator({int(Right::Staff), int(Right::ModifyBaseData)});
+    loginOperator({int(Right::Staff), int(Right::ModifyBaseData), int(Right::RightsAssignment)});
     struct Way {
         const char* name;
         std::function<void(bool)> set;
@@ -665,7 +669,7 @@ TEST_F(StaffAccessTest, NobodyWidensHisOwnScopeOrHandsOutMoreThanHeSees)
     sql(QStringLiteral("UPDATE DepartPeson SET FlagInt = 1 WHERE C_code = 'p01'"));
     sql(QStringLiteral("INSERT INTO z_sys_user (C_userid, C_username, pwd) VALUES ('p01', '钱业务', 'x')"));
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('p01', :d, 0)"), {{QStringLiteral(":d"), sales}});
-    loginOperator({int(Right::Staff), int(Right::ModifyBaseData)}, {.departs = {sales}, .home = sales});
+    loginOperator({int(Right::Staff), int(Right::ModifyBaseData), int(Right::RightsAssignment)}, {.departs = {sales}, .home = sales});
     sql(QStringLiteral("UPDATE DepartPeson SET FlagInt = 1 WHERE C_code = 'op1'"));
     const QString ownRows = QStringLiteral("SELECT string_agg(DepartID::text, ',') FROM DataGuanxia WHERE C_code = 'op1'");
 
@@ -714,6 +718,97 @@ TEST_F(StaffAccessTest, NobodyWidensHisOwnScopeOrHandsOutMoreThanHeSees)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid IN ('op1', 'p01', 'p03')")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataGuanxia WHERE C_code = 'p01' AND DepartID = %1").arg(sales)), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code = 'p02'")), 0);
+}
+
+// A login is made or taken away only through what the administrator granted: in the editor, the
+// batch and with its person's delete the clerk needs the right to assign rights (101030), as
+// the rights editor's 删除操作员 does; an account made holds no scope row beyond the clerk's own
+// (the rows an earlier account left stay the person's); and a code holding the bar that parts
+// code and name in the login's operator line is refused wherever a code or an account is made.
+TEST_F(StaffAccessTest, AnAccountChangesOnlyByTheAdministratorsGrant)
+{
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    const int works = department(QStringLiteral("02"), QStringLiteral("生产部"));
+    const int money = department(QStringLiteral("03"), QStringLiteral("财务部"));
+    const auto operatorOf = [&](const QString& code, const QList<int>& departs) {
+        person(code, QStringLiteral("旧操作员"), sales);
+        sql(QStringLiteral("UPDATE DepartPeson SET FlagInt = 1 WHERE C_code = :c"), {{QStringLiteral(":c"), code}});
+        sql(QStringLiteral("INSERT INTO z_sys_user (C_userid, C_username, pwd) VALUES (:c, '旧操作员', 'x')"), {{QStringLiteral(":c"), code}});
+        grant(code, {int(Right::RightsAssignment)}, {.departs = departs});
+    };
+    operatorOf(QStringLiteral("m01"), {works, money});   // beyond the clerk's departments
+    operatorOf(QStringLiteral("m02"), {sales});           // within them
+    person(QStringLiteral("p01"), QStringLiteral("孙业务"), sales);
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('p01', :d, 0)"), {{QStringLiteral(":d"), sales}});
+    person(QStringLiteral("k|02"), QStringLiteral("旧导入"), sales);   // came in before such codes were refused
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('k|02', :d, 0)"), {{QStringLiteral(":d"), sales}});
+    loginOperator({int(Right::Staff), int(Right::ModifyBaseData), int(Right::DeleteBaseData)}, {.departs = {sales}, .home = sales});
+
+    const auto editor = [&](const char* code, bool on) {
+        return [this, code, on] {
+            return saveChanged(QString::fromUtf8(code), [on](TFrmPensonInfo& f) { f.Checkczy->setChecked(on); });
+        };
+    };
+    const auto batch = [&](const char* code, bool on) { return [this, code, on] { return batchOperator({QString::fromUtf8(code)}, on); }; };
+    const auto removed = [&](const char* code) {
+        return [this, code] { return StaffSteps::removePerson(QString::fromUtf8(code), workstation()).message(); };
+    };
+    const auto imported = [&](const char* code) {
+        return [code, sales] {
+            StaffImportRow r;
+            r.sheetRow = 2;
+            r.code = QString::fromUtf8(code);
+            r.name = QStringLiteral("导入");
+            return StaffSteps::importPersons({r}, sales).problems.join(QLatin1Char('|'));
+        };
+    };
+    const QString saved = QStringLiteral("数据保存成功!");
+    const QString beyond = QStringLiteral("管辖部门“生产部”不在您的管辖范围内，不能为其添加操作员！");
+    const QString bar = QStringLiteral("人员编号“%1”不能含有字符“|”");
+    struct Case {
+        const char* what;
+        bool mayAssign;   // the clerk holds 101030
+        std::function<QString()> run;
+        QString answer;
+        const char* code;
+        bool accountAfter;
+    };
+    const Case cases[] = {
+        {"editor clears an operator beyond his scope", false, editor("m01", false), StaffSteps::kNoAccountRight, "m01", true},
+        {"batch clears him", false, batch("m01", false), QStringLiteral("m01：") + StaffSteps::kNoAccountRight, "m01", true},
+        {"delete of an operator within his scope", false, removed("m02"), StaffSteps::kNoAccountRight, "m02", true},
+        {"editor ticks a person within his scope", false, editor("p01", true), StaffSteps::kNoAccountRight, "p01", false},
+        {"batch ticks him", false, batch("p01", true), QStringLiteral("p01：") + StaffSteps::kNoAccountRight, "p01", false},
+        {"a new operator", false, [&] { return saveNew(QStringLiteral("p05"), true, sales, {QStringLiteral("销售部")}); },
+         StaffSteps::kNoAccountRight, "p05", false},
+        {"with the right, the editor clears the operator beyond", true, editor("m01", false), saved, "m01", false},
+        {"ticked again, his old departments are beyond the clerk's", true, editor("m01", true), beyond, "m01", false},
+        {"nor in the batch", true, batch("m01", true), QStringLiteral("m01：") + beyond, "m01", false},
+        {"a person within his scope ticked", true, editor("p01", true), saved, "p01", true},
+        {"and cleared in the batch", true, batch("p01", false), QString(), "p01", false},
+        {"the operator within deleted", true, removed("m02"), QString(), "m02", false},
+        {"a new code with a bar", true, [&] { return saveNew(QStringLiteral("k|01"), true, sales, {QStringLiteral("销售部")}); },
+         bar.arg(QStringLiteral("k|01")) + QStringLiteral("！"), "k|01", false},
+        {"an imported code with a bar", true, imported("k|01"), QStringLiteral("第2行：") + bar.arg(QStringLiteral("k|01")), "k|01", false},
+        {"a code with a bar from before, ticked in the editor", true, editor("k|02", true),
+         bar.arg(QStringLiteral("k|02")) + QStringLiteral("！"), "k|02", false},
+        {"and in the batch", true, batch("k|02", true), QStringLiteral("k|02：") + bar.arg(QStringLiteral("k|02")) + QStringLiteral("！"),
+         "k|02", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.mayAssign) dm->RightSet.insert(int(Right::RightsAssignment));
+        else dm->RightSet.remove(int(Right::RightsAssignment));
+        messages->clear();
+        EXPECT_EQ(c.run(), c.answer);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid = :c"), {{QStringLiteral(":c"), QString::fromUtf8(c.code)}}),
+                  c.accountAfter ? 1 : 0);
+    }
+    // what was refused left the persons as they were: m01's departments and right stay his,
+    // and no person of a code with a bar was made
+    EXPECT_EQ(sorted(StaffSteps::readScopes(QStringLiteral("m01")).departments), sorted({works, money}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code IN ('k|01', 'p05')")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT FlagInt & 1 FROM DepartPeson WHERE C_code = 'k|02'")), 0);
 }
 
 // Two workstations on one person: an editor writes only what its clerk changed, and refuses

@@ -212,15 +212,27 @@ TEST_F(MembersTest, ClearingTakesTheShareOfEveryMemberInScopeOnce)
     EXPECT_EQ(clearingNote(ClearingWay::Custom, money("0.3")), u("积分清理30%"));
 }
 
+// A journal row is business of the department that handled it, as 部门统计 and 客户统计 count
+// it: the scope and the chosen 部门 apply to that department, not to the member's own.
 TEST_F(MembersTest, HistoryListsTheScopeKindAndDatesAsked)
 {
     const Workstation ws = workstation();
     const int in = member(QStringLiteral("H1"), "0", "0");
     const int out = member(QStringLiteral("H2"), "0", "0", Depart2);
     ASSERT_TRUE(saveJournal(ws, charge(in, "5", nullptr)).ok());
-    // the other department's recharge, by an operator whose scopes reach it
-    ASSERT_TRUE(saveJournal(operatorOn(db(), QStringLiteral("admin")), charge(out, "5", nullptr)).ok());
     ASSERT_TRUE(clearPoints(ws, {0, 0, ClearingWay::All, QStringLiteral("1"), QString()}).ok());
+    // the member of the other shop served here, and one of ours served there
+    const auto handled = [&](int member, int depart) {
+        MemberJournalRow r;
+        r.customId = member;
+        r.oldMoneys = money("0").toVariant();
+        r.moneys = money("9").toVariant();
+        r.departId = depart;
+        r.operatorId = QStringLiteral("op1");
+        WriteMemberJournalRow(db(), r);
+    };
+    handled(out, Depart);
+    handled(in, Depart2);
     const auto rows = [&](HistoryFilter f) {
         const ListQuery q = historyQuery(f, OperatorScopes());
         SqlResult r = db().run(q.sql(), q.params());
@@ -230,7 +242,17 @@ TEST_F(MembersTest, HistoryListsTheScopeKindAndDatesAsked)
     };
     HistoryFilter today;
     today.from = today.to = QDate::currentDate();
-    EXPECT_EQ(rows(today).size(), 2);   // the member of the other department is not listed
+    // H1's recharge and clearing here, H2's recharge here; not H1's at the other shop
+    QStringList listed = rows(today);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{u("H1:充值提现"), u("H1:积分清理"), u("H2:充值提现")}));
+    HistoryFilter here = today;
+    here.DepartID = Depart;   // the clearing names no department
+    listed = rows(here);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{u("H1:充值提现"), u("H2:充值提现")}));
+    here.DepartID = Depart2;   // outside the scope
+    EXPECT_TRUE(rows(here).isEmpty());
     HistoryFilter clearing = today;
     clearing.kind = 4;
     EXPECT_EQ(rows(clearing), QStringList{u("H1:积分清理")});
