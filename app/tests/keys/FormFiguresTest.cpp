@@ -1,8 +1,11 @@
-// Every number box of every form and dialog the command table opens, as the whole program
-// registers them (and of what their "新增" opens), typed into as careless clerks type, then
-// saved: a box keeps what was typed (full-width digits become the digits they are), and a
-// save never takes a figure other than the one typed, nor reports success for one it cannot
-// keep: it is refused, naming the box, with the focus on it, and the form stays as it was.
+// Every number box, date box and number or date cell of a grid of every form and dialog the
+// command table opens, as the whole program registers them (and of what their "新增" opens),
+// typed into as careless clerks type, then saved: a box keeps what was typed (full-width
+// digits become the digits they are), and a save never takes a figure or date other than the
+// one typed, nor reports success for one it cannot keep: it is refused, naming the box, with
+// the focus on it, and the form stays as it was. A refused cell survives its message as a
+// real message box leaves it (another window takes the keyboard meanwhile): the form lives
+// on, the cell open again with what was typed.
 #include "FormWalk.h"
 
 #include "ProgramAreas.h"
@@ -11,10 +14,13 @@
 #include "Startup.h"
 #include "db/DataSet.h"
 #include "ui/CodeLookupEdit.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
 #include "ui/FieldBinder.h"
 #include "ui/MoneyEdit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -24,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QSignalBlocker>
@@ -50,6 +57,11 @@ const Typed kTyped[] = {
     {"1000000000000", true, false, nullptr, nullptr},  // the bound itself (thirteen digits)
     {"１２", false, false, "12", "12"},                // full-width digits of an input method
 };
+
+// What a clerk types into a date box: a day the calendar lacks is refused by the box's name,
+// a short date is the day it says.
+const char* const kBadDate = "2026-02-30";
+const char* const kShortDate = "2026-12-1";
 
 } // namespace figures
 
@@ -80,12 +92,13 @@ protected:
         QList<MoneyEdit*> out;
         for (MoneyEdit* m : form->findChildren<MoneyEdit*>())
             if (open(m) && !m->isReadOnly()) out << m;
-        // a number box that is not the platform's is one no save names: a spin box (it drops
-        // the keys it does not take: "1e5" is 15, "-5" is 5), a plain box whose validator or key
-        // filter drops keys, or one a binder reads as a number; editable later counts as
-        // editable (a box on a page not shown, or enabled by a tick)
+        // a number or date box that is not the platform's is one no save names: a spin box (it
+        // drops the keys it does not take: "1e5" is 15, "-5" is 5, "2026-12-1" another day), a
+        // plain box whose validator or key filter drops keys, or one a binder reads as a number;
+        // editable later counts as editable (a box on a page not shown, or enabled by a tick)
         for (QAbstractSpinBox* spin : form->findChildren<QAbstractSpinBox*>())
-            if (!qobject_cast<QDateTimeEdit*>(spin) && !spin->isReadOnly()) strangers << where(spin) + QStringLiteral(" (spin box)");
+            if (!spin->isReadOnly())
+                strangers << where(spin) + (qobject_cast<QDateTimeEdit*>(spin) ? QStringLiteral(" (date spin box)") : QStringLiteral(" (spin box)"));
         for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
             if (qobject_cast<MoneyEdit*>(e) || e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
             if (e->validator()) {
@@ -110,11 +123,11 @@ protected:
     }
 
     // Whether a plain box keeps every key typed into it (a letter, a digit, a point, a sign),
-    // as far as its length lets it; the box is given back its text after. A box with a mask
-    // (a date), a code box that looks its code up, and a combo's text are no number boxes.
+    // as far as its length lets it; the box is given back its text after. A box with a mask,
+    // a date box, a code box that looks its code up, and a combo's text are no number boxes.
     static bool keepsEveryKey(QLineEdit* e)
     {
-        if (!e->inputMask().isEmpty() || qobject_cast<CodeLookupEdit*>(e) || qobject_cast<QComboBox*>(e->parentWidget())) return true;
+        if (!e->inputMask().isEmpty() || qobject_cast<DateBox*>(e) || qobject_cast<CodeLookupEdit*>(e) || qobject_cast<QComboBox*>(e->parentWidget())) return true;
         const QString before = e->text();
         const QString keys = QStringLiteral("a1.-").left(std::min(4, e->maxLength()));
         const QSignalBlocker quiet(e);   // no search runs for the walk's keys
@@ -126,7 +139,45 @@ protected:
         return kept;
     }
 
-    // Types every case into every number box of the form and saves.
+    // The date boxes of a form that the operator can type into.
+    static QList<DateBox*> dateBoxes(QWidget* form)
+    {
+        QList<DateBox*> out;
+        for (DateBox* d : form->findChildren<DateBox*>())
+            if (open(d) && !d->isReadOnly() && !qobject_cast<QAbstractItemView*>(d->parentWidget()->parentWidget())) out << d;
+        return out;
+    }
+
+    // A number or date cell of a grid the operator can type into (the first row's).
+    struct Cell {
+        QPointer<DataGrid> grid;
+        QPersistentModelIndex index;
+        QString title;
+        bool date;
+    };
+    static QList<Cell> gridCells(QWidget* form)
+    {
+        QList<Cell> out;
+        for (DataGrid* g : form->findChildren<DataGrid*>()) {
+            DataSet* ds = g->dataSet();
+            if (!open(g) || !ds || !ds->isActive() || ds->rowCount() == 0 || g->editTriggers() == QAbstractItemView::NoEditTriggers)
+                continue;
+            for (int p = 0; p < g->gridColumnCount(); ++p) {
+                const int col = g->sectionOfPosition(p);
+                if (!g->columns().at(p).visible || col < 0 || g->isColumnHidden(col)) continue;
+                const FieldType t = ds->field(col).type;
+                const bool number = t == FieldType::Money || t == FieldType::Integer || t == FieldType::LargeInt;
+                const bool date = t == FieldType::Date || t == FieldType::DateTime;
+                const QModelIndex cell = ds->index(0, col);
+                if ((!number && !date) || !(ds->flags(cell) & Qt::ItemIsEditable)) continue;
+                out << Cell{g, cell, QString(g->columns().at(p).title).remove(QLatin1Char(' ')), date};
+            }
+        }
+        return out;
+    }
+
+    // Types every case into every number box, a bad and a short date into every date box, and
+    // a bad figure or date into every number or date cell of the form, and saves.
     void walk(QWidget* formWidget)
     {
         QPointer<QWidget> form(formWidget);
@@ -134,12 +185,17 @@ protected:
         QObject* save = saveCommand(form);
         if (!save) save = findDocument(form);
         const QList<MoneyEdit*> boxes = numberBoxes(form);
-        if (boxes.isEmpty()) return;
+        const QList<DateBox*> dates = dateBoxes(form);
+        const QList<Cell> cells = gridCells(form);
+        if (boxes.isEmpty() && dates.isEmpty() && cells.isEmpty()) return;
         if (!save) {
             unsaved << name;
             return;
         }
         walked << name;
+        walkDates(form, save, dates);
+        walkCells(form, save, cells);
+        if (!form) return;
         for (MoneyEdit* box : boxes) {
             const QPointer<MoneyEdit> alive(box);
             const QString before = box->text();
@@ -177,6 +233,96 @@ protected:
         }
     }
 
+    void walkDates(const QPointer<QWidget>& form, QObject* save, const QList<DateBox*>& dates)
+    {
+        for (DateBox* box : dates) {
+            const QPointer<DateBox> alive(box);
+            if (!form || !alive || !open(box) || box->isReadOnly()) continue;
+            SCOPED_TRACE(where(box).toStdString());
+            const QString before = box->text();
+            const QString caption = labelOf(box);
+            ++dateCount;
+            box->clear();
+            box->setFocus(Qt::OtherFocusReason);
+            type(box, QString::fromUtf8(kShortDate));
+            const auto shortRead = box->read();
+            EXPECT_TRUE(shortRead && *shortRead && (*shortRead)->date() == QDate(2026, 12, 1)) << box->text().toStdString();
+            box->clear();
+            type(box, QString::fromUtf8(kBadDate));
+            EXPECT_EQ(box->text(), QString::fromUtf8(kBadDate));
+            said.clear();
+            run(save);
+            ++saves;
+            if (!form || !alive) {
+                ADD_FAILURE() << "the form closed: it took " << kBadDate;
+                return;
+            }
+            const QString first = said.isEmpty() ? QString() : said.first();
+            EXPECT_TRUE(first.contains(caption) && !caption.isEmpty())
+                << "caption \"" << caption.toStdString() << "\", said: " << said.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), box) << "the focus is on " << where(QApplication::focusWidget()).toStdString();
+            EXPECT_EQ(box->text(), QString::fromUtf8(kBadDate));
+            box->setText(before);
+        }
+    }
+
+    // A cell refused: its message up as a real box is (another window has the keyboard, and
+    // what the toolkit frees meanwhile is freed), then the form must live on, the cell open
+    // again with what was typed, the focus in it.
+    void walkCells(const QPointer<QWidget>& form, QObject* save, const QList<Cell>& cells)
+    {
+        for (const Cell& c : cells) {
+            if (!form || !c.grid || !c.index.isValid() || !open(c.grid)) continue;
+            const QString typed = c.date ? QString::fromUtf8(kBadDate) : QStringLiteral("1e5");
+            SCOPED_TRACE((where(c.grid) + QLatin1Char(' ') + c.title + QStringLiteral(" ← ") + typed).toStdString());
+            c.grid->setFocus(Qt::OtherFocusReason);
+            c.grid->setCurrentIndex(c.index);
+            c.grid->edit(c.index);
+            auto* editor = qobject_cast<QLineEdit*>(c.grid->indexWidget(c.index));
+            if (!editor) continue;   // the form keeps this cell from being typed into now
+            ++cellCount;
+            editor->setFocus(Qt::OtherFocusReason);
+            editor->selectAll();
+            type(editor, typed);
+            const QVariant before = c.index.data(Qt::EditRole);
+            said.clear();
+            modalLike = true;
+            run(save);
+            modalLike = false;
+            ++saves;
+            if (!form || !c.grid) {
+                ADD_FAILURE() << "the form closed: it took " << typed.toStdString();
+                return;
+            }
+            EXPECT_EQ(c.index.data(Qt::EditRole), before) << "the cell took it";
+            const QString first = said.isEmpty() ? QString() : said.first();
+            if (!first.contains(c.title)) {
+                // the save stops before it reads the cells (nothing loaded to save): noted
+                cellsNotReached << QString::fromLatin1(form->metaObject()->className()) + QLatin1Char(' ') + c.title + QStringLiteral(": ")
+                        + said.join(QStringLiteral(" / "));
+            } else {
+                cellsRefused << QString::fromLatin1(form->metaObject()->className()) + QLatin1Char(' ') + c.title;
+                auto* now = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                EXPECT_TRUE(now && now == c.grid->indexWidget(c.index)) << "the focus is on " << where(QApplication::focusWidget()).toStdString();
+                if (now) EXPECT_EQ(now->text(), typed);
+            }
+            if (auto* open = qobject_cast<QLineEdit*>(c.grid->indexWidget(c.index))) QTest::keyClick(open, Qt::Key_Escape);
+        }
+    }
+
+    // A message as a real box shows it: another window takes the keyboard, what the toolkit
+    // frees meanwhile is freed, and the keyboard comes back.
+    void likeAModalBox()
+    {
+        QWidget* back = QApplication::activeWindow();
+        standIn.setWindowTitle(QStringLiteral("系统提示"));
+        standIn.show();
+        QApplication::setActiveWindow(&standIn);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        standIn.hide();
+        if (back) QApplication::setActiveWindow(back);
+    }
+
     // A modal dialog: shown, walked, sent away.
     int visitDialog(QDialog* d)
     {
@@ -190,7 +336,10 @@ protected:
     QStringList said;
     QStringList seededNumbers;
     QSet<QString> walked, unsaved, strangers;
-    int boxCount = 0, saves = 0;
+    QStringList cellsRefused, cellsNotReached;
+    int boxCount = 0, dateCount = 0, cellCount = 0, saves = 0;
+    bool modalLike = false;
+    QWidget standIn;
 };
 
 TEST_F(FormFiguresTest, NoFormStoresAFigureOtherThanTheOneTyped)
@@ -214,7 +363,10 @@ TEST_F(FormFiguresTest, NoFormStoresAFigureOtherThanTheOneTyped)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
-    WalkSeams seams([this](QDialog* d) { return visitDialog(d); }, [this](const QString& text) { said << text; });
+    WalkSeams seams([this](QDialog* d) { return visitDialog(d); }, [this](const QString& text) {
+        said << text;
+        if (modalLike) likeAModalBox();
+    });
     StrayModals strays;
 
     QElapsedTimer clock;
@@ -230,8 +382,10 @@ TEST_F(FormFiguresTest, NoFormStoresAFigureOtherThanTheOneTyped)
         }
     });
 
-    std::cout << walked.size() << " forms walked, " << boxCount << " number boxes, " << saves << " saves, in "
-              << clock.elapsed() / 1000.0 << " s\n";
+    std::cout << walked.size() << " forms walked, " << boxCount << " number boxes, " << dateCount << " date boxes, " << cellCount
+              << " grid cells, " << saves << " saves, in " << clock.elapsed() / 1000.0 << " s\n";
+    std::cout << "grid cells refused by name: " << cellsRefused.join(QStringLiteral(", ")).toStdString() << "\n";
+    std::cout << "grid cells whose save stops before it reads them: " << cellsNotReached.join(QStringLiteral("; ")).toStdString() << "\n";
     QStringList left(unsaved.cbegin(), unsaved.cend());
     left.sort();
     std::cout << "number boxes without a save in reach: " << left.join(QStringLiteral(", ")).toStdString() << "\n";
