@@ -8,15 +8,20 @@
 // on, the cell open again with what was typed.
 #include "FormWalk.h"
 
+#include "DeliverySteps.h"
 #include "ProgramAreas.h"
 #include "Seeds.h"
 #include "ShellServices.h"
 #include "Startup.h"
+#include "Workstation.h"
+#include "docs/KindState.h"
+#include "names/Documents.h"
 #include "db/DataSet.h"
 #include "ui/CodeLookupEdit.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/FieldBinder.h"
+#include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
 
 #include <QAbstractButton>
@@ -35,6 +40,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 #include <iostream>
 
@@ -176,12 +182,76 @@ protected:
         return out;
     }
 
+    // Whether the form has a command that saves, enabled or not yet (a list only shows).
+    static bool savesAtAll(QWidget* form)
+    {
+        const auto saves = [](QString t) {
+            t = t.remove(QLatin1Char('&')).trimmed();
+            return t.contains(QStringLiteral("保存")) || t == QStringLiteral("确认") || t == QStringLiteral("确定");
+        };
+        for (QAction* a : form->findChildren<QAction*>())
+            if (a->isVisible() && saves(a->text())) return true;
+        for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(form) && saves(b->text())) return true;
+        return false;
+    }
+
+    // Whether a grid of the form shows a row the operator may type into.
+    static bool hasCellToType(QWidget* form)
+    {
+        for (DataGrid* g : form->findChildren<DataGrid*>()) {
+            DataSet* ds = g->dataSet();
+            if (!open(g) || !ds || !ds->isActive() || ds->rowCount() == 0) continue;
+            for (int c = 0; c < ds->fieldCount(); ++c)
+                if (ds->flags(ds->index(0, c)) & Qt::ItemIsEditable) return true;
+        }
+        return false;
+    }
+
+    // A form whose grid is empty as it opens is filled as the operator fills it: its first
+    // category chosen, its warehouse, a seeded order's number looked up, then 查询, and 盘点
+    // where it takes a stocktake to count into.
+    void fillLists(QWidget* form)
+    {
+        if (form->findChildren<DataGrid*>().isEmpty() || !savesAtAll(form) || hasCellToType(form)) return;
+        const QPointer<QWidget> alive(form);
+        for (QTreeWidget* t : form->findChildren<QTreeWidget*>()) {
+            if (!open(t) || t->topLevelItemCount() == 0) continue;
+            QTreeWidgetItem* item = t->topLevelItem(0);
+            while (item->childCount() > 0) item = item->child(0);
+            t->setCurrentItem(item);
+        }
+        if (!alive || hasCellToType(form)) return;
+        if (auto* store = form->findChild<IdComboBox*>(QStringLiteral("CMBStore")); store && open(store) && store->currentId() <= 0)
+            for (int i = 0; i < store->count(); ++i)
+                if (store->itemId(i) > 0) {
+                    store->setCurrentIndex(i);
+                    break;
+                }
+        const auto isQuery = [](const QString& t) { return t == QStringLiteral("查询"); };
+        if (auto* number = form->findChild<QLineEdit*>(QStringLiteral("InOutNoCode")); number && open(number)) {
+            for (const QString& n : seededNumbers) {
+                QObject* query = command(form, isQuery);
+                if (!query || !alive) break;
+                number->setText(n);
+                run(query);
+                if (!alive || hasCellToType(form)) return;
+            }
+        } else if (QObject* query = command(form, isQuery)) {
+            run(query);
+        }
+        if (!alive || hasCellToType(form)) return;
+        if (QObject* take = command(form, [](const QString& t) { return t == QStringLiteral("盘点"); })) run(take);
+    }
+
     // Types every case into every number box, a bad and a short date into every date box, and
     // a bad figure or date into every number or date cell of the form, and saves.
     void walk(QWidget* formWidget)
     {
         QPointer<QWidget> form(formWidget);
         const QString name = QString::fromLatin1(form->metaObject()->className());
+        fillLists(form);
+        if (!form) return;
         QObject* save = saveCommand(form);
         if (!save) save = findDocument(form);
         const QList<MoneyEdit*> boxes = numberBoxes(form);
@@ -352,13 +422,68 @@ TEST_F(FormFiguresTest, NoFormStoresAFigureOtherThanTheOneTyped)
     // found by its number
     const int store = seed::warehouse(db(), {.code = QStringLiteral("W01"), .name = QStringLiteral("成品库"), .kind = 2});
     const int brick = seed::goods(db(), {.code = QStringLiteral("B01"), .name = QStringLiteral("标准砖"), .type = 1});
-    const int customer = seed::partner(db(), {.code = QStringLiteral("C01"), .name = QStringLiteral("城东工地"), .kind = 1});
-    sql(QStringLiteral("INSERT INTO MadeInfoMaster (InOutNo, InOutType, InOutFlags, MadeGoodscode, MadeNumber, MadePrice)"
-                       " VALUES ('SCD00001', 0, 6, :g, 100, 2)"),
-        {{QStringLiteral(":g"), brick}});
+    const int category = scalar(QStringLiteral("INSERT INTO TYClient (TypeName, ParentID, Paths) VALUES ('工地', 0, '') RETURNING TypeID")).toInt();
+    const int customer = seed::partner(db(), {.code = QStringLiteral("C01"), .name = QStringLiteral("城东工地"), .kind = 1, .category = category});
+    const int supplier = seed::partner(db(), {.code = QStringLiteral("G01"), .name = QStringLiteral("鲁中页岩矿"), .kind = 0, .category = category});
+    const int made = scalar(QStringLiteral("INSERT INTO MadeInfoMaster (InOutNo, InOutType, InOutFlags, MadeGoodscode, MadeNumber, MadePrice)"
+                                           " VALUES ('SCD00001', 0, 6, :g, 100, 2) RETURNING ScRecNum"),
+                            {{QStringLiteral(":g"), brick}})
+                         .toInt();
     sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, ClientID) VALUES ('XSD00001', 16, 1, :s, :c)"),
         {{QStringLiteral(":s"), store}, {QStringLiteral(":c"), customer}});
     seededNumbers = {QStringLiteral("SCD00001"), QStringLiteral("XSD00001")};
+    // for the lists a clerk types into: the goods in stock (a stocktake counts it), the
+    // production order's product in a folder with process steps (its progress is typed), the
+    // customer's opening balance
+    seed::stockMove(db(), {.store = store, .goods = brick, .qty = QStringLiteral("500"), .stamped = true});
+    const int folder = scalar(QStringLiteral("INSERT INTO GoodsMulu (MuluName, Paths) VALUES ('砖', '') RETURNING MuluID")).toInt();
+    sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = :f WHERE GoodsCode = :g"), {{QStringLiteral(":f"), folder}, {QStringLiteral(":g"), brick}});
+    for (const char* code : {"01", "02"})
+        sql(QStringLiteral("INSERT INTO MadeTypeSet (MuluID, MadeTypeCode, MadeTypeName, SetMixOf) VALUES (:f, :c, '成型', 50)"),
+            {{QStringLiteral(":f"), folder}, {QStringLiteral(":c"), QString::fromLatin1(code)}});
+    // the order's material (prepared, issued, used), an asset depreciated by its workload
+    sql(QStringLiteral("INSERT INTO MadeInfo_Stuff (ScRecNum, GoodsCode, GoodsState, Amount) VALUES (:r, :g, '成品', 100)"),
+        {{QStringLiteral(":r"), made}, {QStringLiteral(":g"), brick}});
+    sql(QStringLiteral("INSERT INTO FixedListInfo (FixCode, FixName, ZheOldType) VALUES ('GD01', '搅拌机', '工作量法')"));
+    // a sale on a delivery trip with a porter (its settlement and correction type fees)
+    seed::staff(db(), {.code = QStringLiteral("D01"), .name = QStringLiteral("赵司机"), .roles = staffrole::Driver, .onDuty = 1});
+    seed::staff(db(), {.code = QStringLiteral("P01"), .name = QStringLiteral("孙搬运"), .roles = staffrole::Porter, .onDuty = 1});
+    const int vehicle = scalar(QStringLiteral("INSERT INTO CarListInfo (CarCPH, CarName, JsyMan) VALUES ('鲁A10001', '自卸车一', 'D01')"
+                                              " RETURNING Recnum")).toInt();
+    const delivery::DeliverySteps trips(Workstation::program());
+    // a document needing transport (a sale delivered, a purchase picked up) on a trip of its own
+    const auto onTrip = [&](int type, const QString& number, delivery::TripClass c) {
+        const bool out = type == 16;
+        const int r = seed::stockMove(db(), {.store = store, .goods = brick, .qty = QStringLiteral("10"), .type = type,
+                                             .direction = out ? 1 : 0, .number = number, .stamped = true});
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :c, YewuFlag = 1, ZDMan = 'admin', SonghuoDate = localtimestamp,"
+                           " SongHuoCheckDate = localtimestamp, SongHuoCheckMan = 'admin' WHERE InOutRecnum = :r"),
+            {{QStringLiteral(":c"), out ? customer : supplier}, {QStringLiteral(":r"), r}});
+        delivery::DispatchInput in;
+        in.tripClass = c;
+        in.documents << delivery::DispatchDocument{r, number, type};
+        in.vehicles << delivery::DispatchVehicle{vehicle, QStringLiteral("鲁A10001"), QString()};
+        in.porters << delivery::Porter{QStringLiteral("P01"), QString(), std::nullopt};
+        delivery::DispatchOutcome sent;
+        const StepResult done = trips.dispatch(in, sent);
+        EXPECT_TRUE(done.ok() && sent.trips.size() == 1) << done.message().toStdString();
+        return sent.trips.value(0);
+    };
+    onTrip(16, QStringLiteral("XSD00002"), delivery::TripClass::Delivery);
+    onTrip(11, QStringLiteral("CGRK00002"), delivery::TripClass::Pickup);
+    // and one delivered already (its correction types fees again)
+    delivery::TripInput arrived;
+    arrived.DelID = onTrip(16, QStringLiteral("XSD00003"), delivery::TripClass::Delivery);
+    arrived.vehicleId = vehicle;
+    arrived.CarCPH = QStringLiteral("鲁A10001");
+    arrived.SongLaMan = QStringLiteral("D01");
+    arrived.result = delivery::TripInput::Result::Delivered;
+    arrived.resultDate = scalar(QStringLiteral("SELECT date_trunc('minute', localtimestamp) + interval '1 minute'")).toDateTime();
+    arrived.porters << delivery::Porter{QStringLiteral("P01"), QString(), std::nullopt};
+    arrived.seen = lifecycle::SeenState::ofVersion(
+        scalar(QStringLiteral("SELECT xmin::text FROM CarDelivery WHERE DelID = :d"), {{QStringLiteral(":d"), arrived.DelID}}).toString());
+    const StepResult settled = trips.settle(delivery::TripClass::Delivery, arrived);
+    ASSERT_TRUE(settled.ok()) << settled.message().toStdString();
     TFrmMain& w = showMain(false);
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -392,6 +517,11 @@ TEST_F(FormFiguresTest, NoFormStoresAFigureOtherThanTheOneTyped)
     QStringList done(walked.cbegin(), walked.cend());
     done.sort();
     std::cout << "walked: " << done.join(QStringLiteral(", ")).toStdString() << "\n";
+    // the grids the walk fills as a clerk does: each of their number and date cells refused by
+    // name, the form alive and the cell open again
+    for (const char* f : {"TFrm_CONSet", "TFrmKehuInit", "TFrmGysInit", "TFrmMadeGXRate", "TFrmStorePandian", "TFrmStoreInit",
+                          "TFrmSongHesuan", "TFrmLahuoHesuan", "TFrmDeliveryUpdate", "TFrmFixedWorkValue", "TFrmMadeBeiLiao"})
+        EXPECT_TRUE(cellsRefused.join(QLatin1Char(',')).contains(QString::fromLatin1(f) + QLatin1Char(' '))) << f << " was not reached";
     QStringList odd(strangers.cbegin(), strangers.cend());
     odd.sort();
     EXPECT_TRUE(odd.isEmpty()) << "number boxes that are not the platform's:\n" << odd.join(QLatin1Char('\n')).toStdString();
