@@ -6,13 +6,12 @@
 #include "MoneyEdit.h"
 #include "core/Step.h"
 
-#include <QAction>
-
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateTimeEdit>

@@ -114,7 +114,9 @@ public:
             const auto typed = d->read();
             if (!typed) return;
             const std::optional<QDateTime>& v = *typed;
-            model->setData(index, !v ? QVariant() : d->takesTime() ? QVariant(*v) : QVariant(v->date()), Qt::EditRole);
+            const DataSet* ds = grid_->dataSet();
+            const bool dayColumn = ds && index.column() < ds->fieldCount() && ds->field(index.column()).type == FieldType::Date;
+            model->setData(index, !v ? QVariant() : dayColumn ? QVariant(v->date()) : QVariant(*v), Qt::EditRole);
             return;
         }
         auto* box = qobject_cast<MoneyEdit*>(editor);
