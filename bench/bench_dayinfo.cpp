@@ -14,7 +14,7 @@
 #include "DailyOverviewFigures.h"
 #include "db/DataSet.h"
 
-#include <QDateEdit>
+#include "ui/DateEdit.h"
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>

@@ -8,10 +8,10 @@
 #include "LoginState.h"
 #include "db/DataSet.h"
 #include "print/Report.h"
+#include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,9 +31,8 @@ TFrmDayInfo::TFrmDayInfo(QWidget* parent) : BaseForm(parent)
     ADOCar->setObjectName(QStringLiteral("ADOCar"));
 
     auto* top = new QHBoxLayout;
-    InOutDate = kit::named(new QDateEdit, QStringLiteral("InOutDate"));
-    InOutDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    InOutDate->setCalendarPopup(true);
+    InOutDate = kit::named(new DateEdit, QStringLiteral("InOutDate"));
+    InOutDate->setCaption(u("选择日期"));
     InOutDate->setDate(site::today());
     kit::addField(top, u("选择日期 →"), InOutDate);
     BtnCX = kit::button(QStringLiteral("BtnCX"), u("查询"));
@@ -86,7 +85,14 @@ void TFrmDayInfo::formShow()
 
 bool TFrmDayInfo::query()
 {
+    // the day typed, or the box named: never another day's figures under it
+    if (!figuresTaken()) return false;
     const QDate day = InOutDate->date();
+    if (!day.isValid()) {
+        showHint(u("请输入要查询的日期！"));
+        InOutDate->setFocus();
+        return false;
+    }
     // after a failure the boxes keep what they showed (the print as well: it prints the boxes)
     if (!guarded(this, QStringLiteral("BtnCXClick"), [&] { ReadDailyOverview(*ADOCar, day, Workstation::program()); }))
         return false;

@@ -10,7 +10,7 @@
 #include <QHash>
 
 class DataSet;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -21,7 +21,7 @@ class TFrmDayInfo : public BaseForm {
 public:
     explicit TFrmDayInfo(QWidget* parent = nullptr);
 
-    QDateEdit* InOutDate;
+    DateEdit* InOutDate;
     QPushButton* BtnCX;       // 查询
     QPushButton* BtnPrint;    // 打印
     QPushButton* btnClose;    // 关闭

@@ -12,13 +12,13 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "ui/CodeLookupEdit.h"
+#include "ui/DateEdit.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
 #include "ui/MoneyEdit.h"
 
 #include <QAction>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,13 +27,10 @@ using namespace sales;
 
 namespace {
 
-QDateTimeEdit* periodPicker(const QString& name)
+DateEdit* periodPicker(const QString& name)
 {
-    // shows the day; the value keeps the time of day it was given
-    auto* d = kit::named(new QDateTimeEdit, name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
+    // shows the day; the value keeps the time of day it was given (DateEdit::moment)
+    return kit::named(new DateEdit, name);
 }
 
 // The moment a new row starts at: the site's clock, to the second.
@@ -129,8 +126,8 @@ void TSellTypeSetEditor::newRecord()
     if (CBMGoodsType) SetComboChoice(CBMGoodsType, 0, QString());
     if (DTPBegin) {
         const QDateTime t = now();
-        DTPBegin->setDateTime(t);
-        DTPEnd->setDateTime(t);
+        DTPBegin->setMoment(t);
+        DTPEnd->setMoment(t);
     }
     markLoaded();
 }
@@ -162,8 +159,8 @@ void TSellTypeSetEditor::recordLoaded()
     if (DTPBegin) {
         const QDateTime begin = Record->value(QStringLiteral("BeginDate")).toDateTime();
         const QDateTime end = Record->value(QStringLiteral("EndDate")).toDateTime();
-        DTPBegin->setDateTime(begin.isValid() ? begin : now());
-        DTPEnd->setDateTime(end.isValid() ? end : now());
+        DTPBegin->setMoment(begin.isValid() ? begin : now());
+        DTPEnd->setMoment(end.isValid() ? end : now());
     }
     markLoaded();
 }
@@ -172,8 +169,8 @@ void TSellTypeSetEditor::markLoaded()
 {
     loadedGoods_ = goodsCode();
     loadedFolder_ = CBMGoodsType ? ComboTag(CBMGoodsType) : 0;
-    loadedBegin_ = DTPBegin ? DTPBegin->dateTime() : QDateTime();
-    loadedEnd_ = DTPEnd ? DTPEnd->dateTime() : QDateTime();
+    loadedBegin_ = DTPBegin ? DTPBegin->moment() : QDateTime();
+    loadedEnd_ = DTPEnd ? DTPEnd->moment() : QDateTime();
 }
 
 void TSellTypeSetEditor::recordSaved(AfterSave after)
@@ -186,7 +183,7 @@ void TSellTypeSetEditor::recordSaved(AfterSave after)
 bool TSellTypeSetEditor::extraModified() const
 {
     return goodsCode() != loadedGoods_ || (CBMGoodsType && ComboTag(CBMGoodsType) != loadedFolder_)
-        || (DTPBegin && (DTPBegin->dateTime() != loadedBegin_ || DTPEnd->dateTime() != loadedEnd_));
+        || (DTPBegin && (DTPBegin->moment() != loadedBegin_ || DTPEnd->moment() != loadedEnd_));
 }
 
 SellTypeEntry TSellTypeSetEditor::entry() const
@@ -200,8 +197,8 @@ SellTypeEntry TSellTypeSetEditor::entry() const
     e.value = EDSetValue->text();
     e.number = EDSetNumber ? EDSetNumber->text() : QString();
     if (DTPBegin) {
-        e.begin = DTPBegin->dateTime();
-        e.end = DTPEnd->dateTime();
+        e.begin = DTPBegin->moment();
+        e.end = DTPEnd->moment();
     }
     e.notes = EDNotes->text();
     e.inputMan = DM_data ? DM_data->OperatorID : QString();
@@ -222,6 +219,9 @@ StepResult TSellTypeSetEditor::validate()
     // a code typed but not looked up yet (the save button taken straight from the box)
     if (EDSelfCode && !EDSelfCode->text().trimmed().isEmpty() && !EDSelfCode->stillFound() && !EDSelfCode->lookUp())
         return StepResult::refuse(QString(), QStringLiteral("EDSelfCode"));
+    // a period runs between two days: an emptied box is refused, never stored as no day
+    for (DateEdit* d : {DTPBegin, DTPEnd})
+        if (d && d->isEmpty()) return StepResult::refuse(kit::captionOf(d) + QStringLiteral("不能为空！"), d->objectName());
     StepResult r = settings_.check(entry());
     if (r.refused() && r.message() == selltext::PeriodReversed) {
         ShowSysHint(r.message(), this);

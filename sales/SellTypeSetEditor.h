@@ -13,7 +13,7 @@
 class CodeLookupEdit;
 class MoneyEdit;
 class QComboBox;
-class QDateTimeEdit;
+class DateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -31,8 +31,8 @@ public:
     QComboBox* CBMGoodsType = nullptr;       // 商品类型 (classes 1 and 2)
     MoneyEdit* EDSetValue;                   // 单价, 打折比例(%), 提成比例(%), 销售金额
     MoneyEdit* EDSetNumber = nullptr;        // 总数量, 销售数量 (classes 1 and 3)
-    QDateTimeEdit* DTPBegin = nullptr;       // 开始日期 (classes 0, 1 and 3)
-    QDateTimeEdit* DTPEnd = nullptr;         // 结束日期
+    DateEdit* DTPBegin = nullptr;       // 开始日期 (classes 0, 1 and 3)
+    DateEdit* DTPEnd = nullptr;         // 结束日期
     QLineEdit* EDNotes;                      // 说明
     QPushButton* BtnSave;                    // 保存
     QPushButton* BtnClose;                   // 关闭

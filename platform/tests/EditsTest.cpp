@@ -60,6 +60,95 @@ struct Window {
 
 } // namespace
 
+// A date box reads what was typed, the short way too, and nothing else: every key stays,
+// text that is no date stays as typed and is refused by the box's caption before a save,
+// never read as another date nor as none.
+TEST(Edits, DateBoxesReadWhatWasTyped)
+{
+    Window win;
+    auto* grid = new QGridLayout;
+    static_cast<QGridLayout*>(win.w.layout())->addLayout(grid, 1, 0);
+    auto* d = kit::named(new DateEdit, QStringLiteral("ZDdate"));
+    auto* dt = kit::named(new DateTimeEdit, QStringLiteral("SonghuoDate"));
+    kit::addField(grid, 0, 0, QStringLiteral("销售日期"), d);
+    kit::addField(grid, 1, 0, QStringLiteral("送货日期"), dt);
+    const QString dateHint = QStringLiteral("输入错误！（请按 年-月-日 输入，如 2026-12-01）");
+    const QString timeHint = QStringLiteral("输入错误！（请按 年-月-日 时:分 输入，如 2026-12-01 09:30）");
+    const QString range = QStringLiteral("超出范围（1901-01-02到9999-12-30）！");
+    struct Case {
+        DateBox* box;
+        const char* typed;
+        const char* read;   // what it reads ("yyyy-MM-dd HH:mm"), and shows after leaving; null: refused
+        QString refusal;
+    };
+    const Case cases[] = {
+        {d, "2026-12-1", "2026-12-01 00:00", {}},
+        {d, "2026-12-01", "2026-12-01 00:00", {}},
+        {d, "2026/12/1", "2026-12-01 00:00", {}},
+        {d, "2026-1-5", "2026-01-05 00:00", {}},
+        {d, "20200306", "2020-03-06 00:00", {}},   // typed through, as the masked box took it
+        {d, "２０２６－１２－１", "2026-12-01 00:00", {}},   // an input method's full-width characters
+        {d, "2026-02-30", nullptr, QStringLiteral("销售日期") + dateHint},
+        {d, "2026-13-01", nullptr, QStringLiteral("销售日期") + dateHint},
+        {d, "2026/12-1", nullptr, QStringLiteral("销售日期") + dateHint},
+        {d, "12,5", nullptr, QStringLiteral("销售日期") + dateHint},
+        {d, "2026-12-1 10:00", nullptr, QStringLiteral("销售日期") + dateHint},   // no time in a date box
+        {d, "1900-01-01", nullptr, QStringLiteral("销售日期") + range},
+        {dt, "2026-12-1 10:00", "2026-12-01 10:00", {}},
+        {dt, "2026-12-20 9:00", "2026-12-20 09:00", {}},
+        {dt, "2026/12/1 9:30", "2026-12-01 09:30", {}},
+        {dt, "2026-12-1", "2026-12-01 00:00", {}},   // a day alone: its start
+        {dt, "202612010930", "2026-12-01 09:30", {}},
+        {dt, "9:30", nullptr, QStringLiteral("送货日期") + timeHint},   // a time names no day
+        {dt, "2026-12-1 25:00", nullptr, QStringLiteral("送货日期") + timeHint},
+        {dt, "2026-12-1 9:5", nullptr, QStringLiteral("送货日期") + timeHint},
+        {dt, "2026-12-1 9:30:15", nullptr, QStringLiteral("送货日期") + timeHint},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        d->clear();
+        dt->clear();
+        win.enter(c.box);
+        for (const QChar ch : typed) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(c.box, char(ch.unicode()));
+                continue;
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(c.box, &commit);
+        }
+        const auto r = c.box->read();
+        QLineEdit* named = nullptr;
+        const StepResult check = CheckTypedFigures(&win.w, &named);
+        win.leave();
+        if (c.read) {
+            ASSERT_TRUE(r) << r.message().toStdString();
+            ASSERT_TRUE(r->has_value());
+            EXPECT_EQ((*r)->toString(QStringLiteral("yyyy-MM-dd HH:mm")), QString::fromUtf8(c.read));
+            EXPECT_TRUE(check.ok()) << check.message().toStdString();
+            EXPECT_EQ(c.box->text(), QString::fromUtf8(c.read).left(c.box == d ? 10 : 16));   // shown the one way
+            EXPECT_TRUE(c.box->toolTip().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(r.message(), c.refusal);
+        EXPECT_EQ(check.message(), c.refusal);
+        EXPECT_EQ(check.focus(), c.box->objectName());
+        EXPECT_EQ(named, c.box);
+        // kept as typed, marked, and read as no date by the form's getters
+        EXPECT_EQ(c.box->text(), typed);
+        EXPECT_EQ(c.box->toolTip(), c.refusal);
+        EXPECT_TRUE(c.box == d ? d->value().isNull() : dt->value().isNull());
+    }
+    d->clear();
+    dt->clear();
+    EXPECT_TRUE(CheckTypedFigures(&win.w).ok());   // empty is no date, not a refusal
+}
+
+// The conventions besides the reading: the empty box shows the form to type and stays empty
+// when entered; a double click fills today only into an editable box without a date; a stored
+// date before 1901-01-02 counts as none; a moment keeps its time of day behind the day shown.
 TEST(Edits, DateBoxesFollowTheConventions)
 {
     Window win;
@@ -67,51 +156,35 @@ TEST(Edits, DateBoxesFollowTheConventions)
     auto* dt = win.add(new DateTimeEdit);
     DateEdit::setClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 41, 30)); });
 
-    // entering an empty box shows the zeros to type over; typing fills the mask
     win.enter(d);
-    EXPECT_EQ(d->text(), QStringLiteral("0000-00-00"));
-    d->setCursorPosition(0);
-    QTest::keyClicks(d, QStringLiteral("20200306"));
-    EXPECT_EQ(d->date(), QDate(2020, 3, 6));
+    EXPECT_TRUE(d->text().isEmpty());
+    EXPECT_EQ(d->placeholderText(), QStringLiteral("年-月-日"));
+    EXPECT_EQ(dt->placeholderText(), QStringLiteral("年-月-日 时:分"));
     win.leave();
-    EXPECT_EQ(d->text(), QStringLiteral("2020-03-06"));
 
-    // an impossible date is cleared on leaving; so is a half-typed one
-    for (const QString& bad : {QStringLiteral("2020-02-30"), QStringLiteral("2020-13-01"), QStringLiteral("2020")}) {
-        d->setText(bad);
-        win.enter(d);
-        win.leave();
-        EXPECT_TRUE(d->isEmpty()) << bad.toStdString();
-        EXPECT_EQ(d->value(), QVariant()) << bad.toStdString();
-    }
-    // a stored date before 1901-01-02 counts as none
     d->setValue(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     EXPECT_TRUE(d->isEmpty());
     d->setValue(QDateTime(QDate(1999, 12, 31), QTime(23, 0)));
     EXPECT_EQ(d->value(), QVariant(QDate(1999, 12, 31)));
+    d->setValue(QStringLiteral("2001-02-03 04:05:06"));
+    EXPECT_EQ(d->date(), QDate(2001, 2, 3));
 
-    // a double click fills today only into an editable box without a date
     QTest::mouseDClick(d, Qt::LeftButton);
-    EXPECT_EQ(d->date(), QDate(1999, 12, 31));
-    d->clear();
+    EXPECT_EQ(d->date(), QDate(2001, 2, 3));
+    d->setText(QStringLiteral("2024-02-30"));   // no date: a double click replaces it as it would an empty box
     d->setReadOnly(true);
     QTest::mouseDClick(d, Qt::LeftButton);
-    EXPECT_TRUE(d->isEmpty());
+    EXPECT_EQ(d->text(), QStringLiteral("2024-02-30"));
     d->setReadOnly(false);
     QTest::mouseDClick(d, Qt::LeftButton);
     EXPECT_EQ(d->date(), QDate(2024, 5, 17));
-
-    // the date-time box: its own zeros, the time to the minute
-    win.enter(dt);
-    EXPECT_EQ(dt->text(), QStringLiteral("0000-00-00 00:00"));
-    win.leave();
-    EXPECT_TRUE(dt->isEmpty());
     QTest::mouseDClick(dt, Qt::LeftButton);
     EXPECT_EQ(dt->dateTime(), QDateTime(QDate(2024, 5, 17), QTime(9, 41)));
-    dt->setText(QStringLiteral("2024-05-17 25:00"));
-    win.enter(dt);
-    win.leave();
-    EXPECT_TRUE(dt->isEmpty());
+
+    d->setMoment(QDateTime(QDate(2024, 5, 17), QTime(9, 41, 30)));
+    EXPECT_EQ(d->text(), QStringLiteral("2024-05-17"));
+    d->setText(QStringLiteral("2024-6-1"));
+    EXPECT_EQ(d->moment(), QDateTime(QDate(2024, 6, 1), QTime(9, 41, 30)));
     DateEdit::setClock(nullptr);
 }
 

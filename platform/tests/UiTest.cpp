@@ -3,6 +3,7 @@
 #include "ui/BaseForm.h"
 #include "ui/BtnImage.h"
 #include "ui/FormKit.h"
+#include "ui/PickerField.h"
 #include "ui/QtTranslations.h"
 
 #include <QAccessible>
@@ -12,6 +13,10 @@
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QStyle>
+#include <QToolButton>
+#include <functional>
 #include <QLineEdit>
 #include <QTest>
 
@@ -96,6 +101,52 @@ TEST(Ui, EnterLeavesACheckBoxAndSpaceTicksIt)
     QTest::keyClick(f.tick, Qt::Key_Return);
     EXPECT_TRUE(f.third->hasFocus());
     EXPECT_TRUE(f.tick->isChecked());   // Enter only goes on
+}
+
+// F4 in a box opens its picker as a click on it does: the button inside the box, the "…"
+// beside it, or the pick a double click runs; not while the box or its picker is shut.
+TEST(Ui, F4OpensTheBoxsPicker)
+{
+    BaseForm f;
+    f.setLogVisits(false);
+    auto* grid = new QGridLayout(&f);
+    QStringList picked;
+    auto* order = kit::named(new QLineEdit, QStringLiteral("OldInOutNo"));
+    QAction* inside = order->addAction(f.style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    QObject::connect(inside, &QAction::triggered, [&] { picked << QStringLiteral("inside"); });
+    auto* code = kit::named(new QLineEdit, QStringLiteral("InfoCode"));
+    QToolButton* beside = kit::pickerButton(QStringLiteral("SPInfoCode"), QStringLiteral("选择生产单"));
+    QObject::connect(beside, &QToolButton::clicked, [&] { picked << QStringLiteral("beside"); });
+    auto* goods = kit::named(new QLineEdit, QStringLiteral("GoodsCode"));
+    kit::onDoubleClick(goods, &f, [&] { picked << QStringLiteral("double click"); });
+    auto* plain = kit::named(new QLineEdit, QStringLiteral("Notes"));
+    kit::addField(grid, 0, 0, QStringLiteral("订单号"), order);
+    kit::addField(grid, 1, 0, QStringLiteral("生产单号"), kit::withPicker(code, beside))->setBuddy(code);
+    kit::addField(grid, 2, 0, QStringLiteral("商品编号"), goods);
+    kit::addField(grid, 3, 0, QStringLiteral("备注"), plain);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const struct {
+        QLineEdit* box;
+        const char* picked;   // null: nothing opens
+        std::function<void()> before;
+    } cases[] = {
+        {order, "inside", [] {}},
+        {code, "beside", [] {}},
+        {goods, "double click", [] {}},
+        {plain, nullptr, [] {}},
+        {order, nullptr, [&] { inside->setEnabled(false); }},
+        {code, nullptr, [&] { beside->setEnabled(false); }},
+        {order, nullptr, [&] { inside->setEnabled(true), order->setReadOnly(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        c.before();
+        picked.clear();
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_F4);
+        EXPECT_EQ(picked, c.picked ? QStringList{QString::fromUtf8(c.picked)} : QStringList());
+    }
 }
 
 TEST(Ui, ImageButtonSwapsPicturesOnlyWhenActive)

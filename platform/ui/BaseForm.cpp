@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateTimeEdit>
@@ -19,11 +20,14 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QMetaObject>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <algorithm>
 #include <vector>
 
@@ -187,16 +191,64 @@ bool BaseForm::askQuestion(const QString& text)
     return ShowMessage(text, hintCaption_, MsgIcon::Question, MsgButtons::YesNo, this) == MsgResult::Yes;
 }
 
+namespace {
+
+// Where a refusal puts the operator back once its message has gone: the box it names, kept by
+// a guarded pointer, since a box may be gone by then (a grid closes its cell's editor when
+// another window takes the keyboard, and frees it while the message is up). A box that was a
+// grid cell's editor and is gone is opened again at its cell, with the text it held.
+class RefusedPlace {
+public:
+    explicit RefusedPlace(QWidget* box) : box_(box)
+    {
+        if (!box) return;
+        for (QWidget* p = box->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(p)) {
+                view_ = view;
+                break;
+            }
+        }
+        if (view_ && box->parentWidget() == view_->viewport()) {
+            QModelIndex at = view_->indexAt(box->geometry().center());
+            if (!at.isValid()) at = view_->currentIndex();
+            cell_ = at;
+        }
+        if (auto* line = qobject_cast<QLineEdit*>(box)) text_ = line->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->isEditable()) text_ = combo->currentText();
+    }
+
+    void focus()
+    {
+        QWidget* w = box_;
+        if (!w && view_ && cell_.isValid()) {
+            view_->setCurrentIndex(cell_);
+            view_->edit(cell_);
+            w = view_->indexWidget(cell_);
+            if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(text_);
+            else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) combo->setEditText(text_);
+        }
+        if (!w) return;
+        w->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(w)) line->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+    }
+
+private:
+    QPointer<QWidget> box_;
+    QPointer<QAbstractItemView> view_;
+    QPersistentModelIndex cell_;
+    QString text_;
+};
+
+} // namespace
+
 bool BaseForm::showStep(const StepResult& result)
 {
     if (result.ok()) return true;
+    // the control is found before the message: the one it names may be gone after it
+    RefusedPlace place(result.focus().isEmpty() ? nullptr : findChild<QWidget*>(result.focus()));
     if (!result.message().isEmpty()) showHint(result.message());
-    if (!result.focus().isEmpty()) {
-        if (auto* w = findChild<QWidget*>(result.focus())) {
-            w->setFocus();
-            if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
-        }
-    }
+    place.focus();
     return false;
 }
 
@@ -205,11 +257,9 @@ bool BaseForm::figuresTaken()
     QLineEdit* box = nullptr;
     const StepResult r = CheckTypedFigures(this, &box);
     if (r) return true;
+    RefusedPlace place(box);
     showHint(r.message());
-    if (box) {
-        box->setFocus();
-        box->selectAll();
-    }
+    place.focus();
     return false;
 }
 
@@ -218,16 +268,56 @@ bool BaseForm::picksTaken()
     QComboBox* box = nullptr;
     const StepResult r = CheckTypedPicks(this, &box);
     if (r) return true;
+    RefusedPlace place(box);
     showHint(r.message());
-    if (box) {
-        box->setFocus();
-        if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
+    place.focus();
+    return false;
+}
+
+namespace {
+
+// The picker of a box the operator types into, opened from the keyboard as a click opens it:
+// the button inside the box (an action at its end: 选择销售订单, a code box's "…"), else the
+// "…" button beside it (选择生产单, a record editor's pickers). False when it has none that is
+// enabled.
+bool openPickerOf(QWidget* box)
+{
+    auto* line = qobject_cast<QLineEdit*>(box);
+    if (!line || !line->isEnabled() || line->isReadOnly() || qobject_cast<QComboBox*>(line->parentWidget())) return false;
+    for (QAction* a : line->actions()) {
+        // the box's own buttons carry an icon (the clear button is the toolkit's)
+        if (a->icon().isNull() || a->objectName().startsWith(QLatin1String("_q_"))) continue;
+        if (!a->isEnabled() || !a->isVisible()) return false;
+        a->trigger();
+        return true;
+    }
+    QWidget* strip = line->parentWidget();
+    QLayout* row = strip ? strip->layout() : nullptr;
+    const int at = row ? row->indexOf(line) : -1;
+    if (at < 0) return false;
+    for (int i = at + 1; i < row->count(); ++i) {
+        auto* b = qobject_cast<QToolButton*>(row->itemAt(i)->widget());
+        if (!b) continue;
+        const QString t = b->text().trimmed();
+        if (t != QStringLiteral("…") && t != QStringLiteral("...")) return false;
+        if (!b->isEnabled() || !b->isVisible()) return false;
+        b->click();
+        return true;
     }
     return false;
 }
 
+} // namespace
+
 void BaseForm::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier) {
+        QWidget* f = QApplication::focusWidget();
+        if (f && isAncestorOf(f) && openPickerOf(f)) {
+            e->accept();
+            return;
+        }
+    }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         QWidget* f = QApplication::focusWidget();
         // a check box is a field too: Space ticks it, Enter goes on

@@ -64,9 +64,12 @@ public:
     // when the step was done, false when it refused.
     bool showStep(const StepResult& result);
     // Before a step takes what the boxes hold: true when every box the operator can type
-    // into holds what it takes (CheckTypedFigures); else the refusal that names the first
-    // box that does not is shown and that box focused, and nothing may be stored. Every
-    // save of a form asks it first: a box's text never reaches a step as "no amount".
+    // into holds what it takes (CheckTypedFigures: the number and date boxes, and the number
+    // and date cells of its grids); else the refusal that names the first box that does not
+    // is shown and that box focused, and nothing may be stored. Every save of a form asks it
+    // first: a box's text never reaches a step as "no amount" or "no date". A refused grid
+    // cell is focused by its place once the message has gone (opened again with what was
+    // typed, should its grid have closed it meanwhile), never through an editor that may be gone.
     bool figuresTaken();
     // Before a step that an empty picker widens to every row (a clearing, a list's or a
     // report's query, a batch): true when every picker the operator can type into names one

@@ -19,6 +19,10 @@
 //   Ctrl+Shift+L   列设置 (opens its menu)     F11  全屏 (the search panel folded away and back)
 //   Alt+1 … Alt+9, Alt+0   a form's other commands, in the order its tool bars show them
 //
+// F4 in a box opens its picker (the button inside the box or the "…" beside it), as a double
+// click into the box does; a combo's F4 opens its own list. Space on a row of a list with a
+// tick column ticks it.
+//
 // In a grid: Enter opens the row as a double click does, the menu key or Shift+F10 opens
 // the grid's menu at the current row. In a document's line grid while editing: Insert
 // 新增商品, Enter or F2 修改商品 (F2 in a column typed into edits the cell), Delete 删除商品

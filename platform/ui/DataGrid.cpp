@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 
+#include "DateEdit.h"
 #include "GridAccessible.h"
 #include "Messages.h"
 #include "MoneyEdit.h"
@@ -8,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,26 +27,40 @@ DataGrid::CellStyler& defaultStyler()
     return s;
 }
 
-// A cell editor's judge of its text: what the money box takes is acceptable, anything else
+// Whether a cell's open editor holds what its cell takes: a number cell's money box an amount
+// (or nothing), a date cell's box a date (or nothing); any other editor takes whatever it holds.
+bool cellTakes(const QWidget* editor)
+{
+    if (const auto* m = qobject_cast<const MoneyEdit*>(editor)) return bool(m->read());
+    if (const auto* d = qobject_cast<const DateBox*>(editor)) return bool(d->read());
+    return true;
+}
+
+// A cell editor's judge of its text: what the cell takes is acceptable, anything else
 // intermediate, never invalid, so that no key is dropped; Enter and Tab leave only a text the
 // cell takes (the editor stays open, its text marked, until it is put right or Esc drops it).
-class TakesFigure : public QValidator {
+class TakesCell : public QValidator {
 public:
-    explicit TakesFigure(MoneyEdit* box) : QValidator(box), box_(box) {}
+    explicit TakesCell(QLineEdit* box) : QValidator(box), box_(box) {}
     State validate(QString& text, int&) const override
     {
-        return text.trimmed().isEmpty() || box_->read() ? Acceptable : Intermediate;
+        return text.trimmed().isEmpty() || cellTakes(box_) ? Acceptable : Intermediate;
     }
 
 private:
-    MoneyEdit* box_;
+    QLineEdit* box_;
 };
 
+// The text an editor showed when it opened.
+constexpr const char* kShownText = "brixelShownText";
+
 bool numberField(FieldType t) { return t == FieldType::Money || t == FieldType::Integer || t == FieldType::LargeInt; }
+bool dateField(FieldType t) { return t == FieldType::Date || t == FieldType::DateTime; }
 
 // Paints each cell in the colours the grid's stylers choose; the text itself is drawn the
 // standard way from the DataSet's display text. A number cell is typed into the money box,
-// read as every typed amount is read.
+// read as every typed amount is read; a date cell into the date box, read as every typed date
+// is read (a spin box would drop the keys it does not take and show another date).
 class DataGridDelegate : public QStyledItemDelegate {
 public:
     explicit DataGridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -53,33 +69,56 @@ public:
     {
         const DataSet* ds = grid_->dataSet();
         const bool known = ds && index.column() >= 0 && index.column() < ds->fieldCount();
-        if (!known || !numberField(ds->field(index.column()).type)) {
+        const FieldType type = known ? ds->field(index.column()).type : FieldType::Unknown;
+        QLineEdit* box = nullptr;
+        if (known && numberField(type)) {
+            auto* m = new MoneyEdit(type != FieldType::Money ? MoneyEdit::Count : MoneyEdit::Quantity, parent);
+            m->setCaption(titleOf(index));
+            box = m;
+        } else if (known && dateField(type)) {
+            // a time column the grid shows as days only is typed as days
+            const QString shown = ds->field(index.column()).displayFormat;
+            const bool days = type == FieldType::Date
+                || (!shown.isEmpty() && !shown.contains(QLatin1Char('h'), Qt::CaseInsensitive));
+            DateBox* d = days ? static_cast<DateBox*>(new DateEdit(parent)) : new DateTimeEdit(parent);
+            d->setCaption(titleOf(index));
+            d->setPlaceholderText(QString());   // a cell shows no hint over its neighbours
+            box = d;
+        } else {
             QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
             // a text cell takes no more than its column keeps, as a bound box does
             if (auto* line = qobject_cast<QLineEdit*>(editor);
-                line && known && ds->field(index.column()).type == FieldType::String && ds->field(index.column()).size > 0)
+                line && known && type == FieldType::String && ds->field(index.column()).size > 0)
                 line->setMaxLength(ds->field(index.column()).size);
             return editor;
         }
-        const bool whole = ds->field(index.column()).type != FieldType::Money;
-        auto* box = new MoneyEdit(whole ? MoneyEdit::Count : MoneyEdit::Quantity, parent);
         box->setObjectName(QStringLiteral("CellEditor"));
-        // named by the column's title as the grid shows it
-        const int position = grid_->positionOfSection(index.column());
-        QString title = position >= 0 ? grid_->columns().at(position).title : QString();
-        if (title.isEmpty()) title = index.model()->headerData(index.column(), Qt::Horizontal).toString();
-        box->setCaption(title.remove(QLatin1Char(' ')));
         box->setFrame(false);
-        box->setValidator(new TakesFigure(box));
+        box->setValidator(new TakesCell(box));
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* box = qobject_cast<MoneyEdit*>(editor)) box->setText(index.data(Qt::EditRole).toString());
-        else QStyledItemDelegate::setEditorData(editor, index);
+        else if (auto* d = qobject_cast<DateEdit*>(editor)) d->setValue(index.data(Qt::EditRole));
+        else if (auto* dt = qobject_cast<DateTimeEdit*>(editor)) dt->setValue(index.data(Qt::EditRole));
+        else return QStyledItemDelegate::setEditorData(editor, index);
+        editor->setProperty(kShownText, qobject_cast<QLineEdit*>(editor)->text());
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        if (auto* d = qobject_cast<DateBox*>(editor)) {
+            // a cell left as it was shown keeps its value (the seconds the box does not show)
+            if (d->text() == editor->property(kShownText).toString()) return;
+            // a text the cell cannot read is never written (nor another date in its place)
+            const auto typed = d->read();
+            if (!typed) return;
+            const std::optional<QDateTime>& v = *typed;
+            const DataSet* ds = grid_->dataSet();
+            const bool dayColumn = ds && index.column() < ds->fieldCount() && ds->field(index.column()).type == FieldType::Date;
+            model->setData(index, !v ? QVariant() : dayColumn ? QVariant(v->date()) : QVariant(*v), Qt::EditRole);
+            return;
+        }
         auto* box = qobject_cast<MoneyEdit*>(editor);
         if (!box) return QStyledItemDelegate::setModelData(editor, model, index);
         // a text the cell cannot take is never written (nor anything in its place)
@@ -87,6 +126,18 @@ public:
         if (!typed) return;
         const std::optional<Currency>& v = *typed;
         model->setData(index, !v ? QString() : box->kind() == MoneyEdit::Count ? QString::number(v->units()) : v->toSqlText(), Qt::EditRole);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // A cell holding what it cannot take stays open, with what was typed, while another
+        // window has the keyboard: the message that names it is up, and the operator comes
+        // back to the cell to put it right. (The toolkit would close the editor and throw
+        // the typing away.)
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
+            if (auto* editor = qobject_cast<QWidget*>(object); editor && !cellTakes(editor)) return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 protected:
@@ -106,6 +157,15 @@ protected:
     }
 
 private:
+    // The column's title as the grid shows it, which names the cell in a refusal.
+    QString titleOf(const QModelIndex& index) const
+    {
+        const int position = grid_->positionOfSection(index.column());
+        QString title = position >= 0 ? grid_->columns().at(position).title : QString();
+        if (title.isEmpty()) title = index.model()->headerData(index.column(), Qt::Horizontal).toString();
+        return title.remove(QLatin1Char(' '));
+    }
+
     DataGrid* grid_;
 };
 
@@ -180,9 +240,9 @@ bool DataGrid::commitEdit()
     // the open editor is a child of the viewport
     for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!w->isVisible()) continue;
-        // a figure the cell cannot take stays in its open editor, for the form's check
-        // (BaseForm::figuresTaken) to name
-        if (auto* box = qobject_cast<MoneyEdit*>(w); box && !box->read()) {
+        // a figure or date the cell cannot take stays in its open editor, for the form's
+        // check (BaseForm::figuresTaken) to name
+        if (!cellTakes(w)) {
             all = false;
             continue;
         }

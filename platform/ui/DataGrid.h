@@ -12,8 +12,10 @@
 // cells); Enter on a row does what a double click does, where someone listens to it; the
 // menu key and Shift+F10 open the grid's menu (customContextMenuRequested) at the current
 // cell. Assistive technology sees the columns the operator sees (ui/GridAccessible.h).
-// A cell typed into takes what its column keeps: a number cell is the money box, a text cell
-// no more characters than its column's length.
+// A cell typed into takes what its column keeps: a number cell is the money box, a date cell
+// the date box (ui/DateEdit.h), a text cell no more characters than its column's length. A
+// cell holding what it cannot take stays open with what was typed, also while a message
+// that names it is up.
 #pragma once
 
 #include <QColor>
@@ -94,8 +96,9 @@ public:
 
     // Writes the text of an open cell editor into the DataSet and closes the editor (before
     // a command that reads the DataSet: a tool button does not take the focus from it). A
-    // number cell's editor holding text the cell cannot take ("1e5", "12,5") stays open and
-    // nothing is written: false, and the form's check of its figures names it.
+    // number or date cell's editor holding text the cell cannot take ("1e5", "12,5",
+    // "2026-02-30") stays open and nothing is written: false, and the form's check of its
+    // figures names it.
     bool commitEdit();
 
     // The text of a cell as the grid shows it (position among the columns).

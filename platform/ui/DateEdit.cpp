@@ -1,70 +1,221 @@
 #include "DateEdit.h"
 
+#include "FormKit.h"
 #include "core/ShownDates.h"
 #include "core/SiteClock.h"
 
 #include <QFocusEvent>
+#include <QPalette>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace {
 
-// Dates before this one are the old programs' "no date".
-const QDate kFirstDate = dates::firstShown();
-
-QDate parseDate(const QString& text)
+// The characters an input method in full-width mode gives for digits, separators and the
+// blank, as the characters they stand for.
+QString halfWidth(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch()) return {};
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return d.isValid() && d >= kFirstDate ? d : QDate();
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        // ０-９ － ／ ：
+        if ((u >= 0xFF10 && u <= 0xFF19) || u == 0xFF0D || u == 0xFF0F || u == 0xFF1A) c = QChar(u - 0xFEE0);
+        else if (u == 0x3000) c = QLatin1Char(' ');
+    }
+    return out;
 }
 
-QDateTime parseDateTime(const QString& text)
+enum class Fault { None, Form, Range };
+
+// The text as a date, with the time when the box takes one; Fault says why there is none.
+std::optional<QDateTime> readDate(const QString& typed, bool withTime, Fault& fault)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2}) (\\d{1,2}):(\\d{1,2})\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch()) return {};
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime t(m.captured(4).toInt(), m.captured(5).toInt());
-    if (!d.isValid() || !t.isValid() || d < kFirstDate) return {};
-    return QDateTime(d, t);
+    fault = Fault::None;
+    const QString t = halfWidth(typed).trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    fault = Fault::Form;
+    // a year of four digits, then month and day of one or two digits joined by "-" or "/"
+    // (the same both times), or the eight digits of a date typed through; a date-time box
+    // then takes a blank and the time ("9:30", "09:30"), or the twelve digits typed through
+    static const QRegularExpression joined(QStringLiteral("^(\\d{4})([-/])(\\d{1,2})\\2(\\d{1,2})$"));
+    static const QRegularExpression through(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    static const QRegularExpression clock(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+    static const QRegularExpression twelve(QStringLiteral("^(\\d{8})(\\d{2})(\\d{2})$"));
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    QString datePart = t, timePart;
+    if (const auto m = twelve.match(t); m.hasMatch()) {
+        datePart = m.captured(1);
+        timePart = m.captured(2) + QLatin1Char(':') + m.captured(3);
+    } else if (const int at = t.indexOf(blank); at >= 0) {
+        datePart = t.left(at);
+        timePart = t.mid(at).trimmed();
+    }
+    if (!timePart.isEmpty() && !withTime) return std::nullopt;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    if (const auto m = joined.match(datePart); m.hasMatch()) {
+        y = m.captured(1).toInt();
+        mo = m.captured(3).toInt();
+        d = m.captured(4).toInt();
+    } else if (const auto n = through.match(datePart); n.hasMatch()) {
+        y = n.captured(1).toInt();
+        mo = n.captured(2).toInt();
+        d = n.captured(3).toInt();
+    } else {
+        return std::nullopt;
+    }
+    if (!timePart.isEmpty()) {
+        const auto m = clock.match(timePart);
+        if (!m.hasMatch()) return std::nullopt;
+        h = m.captured(1).toInt();
+        mi = m.captured(2).toInt();
+    }
+    const QDate day(y, mo, d);
+    const QTime time(h, mi);
+    if (!day.isValid() || !time.isValid()) return std::nullopt;
+    if (!dates::shown(day)) {
+        fault = Fault::Range;
+        return std::nullopt;
+    }
+    fault = Fault::None;
+    return QDateTime(day, time);
 }
 
-QDate dateOf(const QVariant& v)
+QDateTime dateTimeOf(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    return parseDate(v.toString().left(10));
-}
-
-// The box is entered: an empty or invalid text becomes the zeros to type over.
-void showZeros(QLineEdit* e, const QString& zeros)
-{
-    if (e->isReadOnly()) return;
-    e->setText(zeros);
-    // after the focus event the line edit places the cursor itself: put it back first
-    QTimer::singleShot(0, e, [e] { e->setCursorPosition(0); });
-    e->setCursorPosition(0);
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    Fault fault;
+    const QString t = v.toString();
+    // a stored text: the date and time as the program writes them (seconds dropped)
+    std::optional<QDateTime> r = readDate(t.left(16), true, fault);
+    if (!r) r = readDate(t.left(10), false, fault);
+    return r ? *r : QDateTime();
 }
 
 } // namespace
 
-void DateEdit::setClock(Clock c) { site::setClock(std::move(c)); }
+void DateBox::setClock(Clock c) { site::setClock(std::move(c)); }
 
-QDateTime DateEdit::now() { return site::now(); }
+QDateTime DateBox::now() { return site::now(); }
 
-DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) { setInputMask(QStringLiteral("9999-99-99; ")); }
-
-QDate DateEdit::date() const { return parseDate(text()); }
-
-void DateEdit::setDate(const QDate& d)
+DateBox::DateBox(bool withTime, QWidget* parent) : QLineEdit(parent), withTime_(withTime)
 {
-    if (d.isValid() && d >= kFirstDate) setText(d.toString(QStringLiteral("yyyy-MM-dd")));
+    setPlaceholderText(withTime ? QStringLiteral("年-月-日 时:分") : QStringLiteral("年-月-日"));
+    connect(this, &QLineEdit::textEdited, this, &DateBox::typedOver);
+    connect(this, &QLineEdit::textChanged, this, &DateBox::markFault);
+}
+
+QString DateBox::caption() const
+{
+    if (!caption_.isEmpty()) return caption_;
+    const QString c = kit::captionOf(this);
+    return c.isEmpty() ? QStringLiteral("日期") : c;
+}
+
+QString DateBox::format(const QDateTime& value, bool withTime)
+{
+    return value.toString(withTime ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
+}
+
+Result<std::optional<QDateTime>> DateBox::readText(const QString& text, bool withTime, const QString& caption,
+                                                   const QString& focus)
+{
+    using Read = Result<std::optional<QDateTime>>;
+    Fault fault;
+    const std::optional<QDateTime> v = readDate(text, withTime, fault);
+    switch (fault) {
+    case Fault::None:
+        return Read(v);
+    case Fault::Range:
+        return Read::refuse(caption + QStringLiteral("超出范围（1901-01-02到9999-12-30）！"), focus);
+    case Fault::Form:
+        break;
+    }
+    return Read::refuse(caption
+                            + (withTime ? QStringLiteral("输入错误！（请按 年-月-日 时:分 输入，如 2026-12-01 09:30）")
+                                        : QStringLiteral("输入错误！（请按 年-月-日 输入，如 2026-12-01）")),
+                        focus);
+}
+
+Result<std::optional<QDateTime>> DateBox::read() const
+{
+    // the caption is looked for only when a refusal names it
+    const auto r = readText(text(), withTime_, QString());
+    if (r) return r;
+    return readText(text(), withTime_, caption(), objectName());
+}
+
+std::optional<QDateTime> DateBox::shownValue() const
+{
+    const auto r = readText(text(), withTime_, QString());
+    return r ? *r : std::nullopt;
+}
+
+void DateBox::showValue(const std::optional<QDateTime>& value)
+{
+    if (value && value->isValid() && dates::shown(value->date())) setText(format(*value, withTime_));
     else clear();
 }
+
+void DateBox::typedOver()
+{
+    // the digits and separators of an input method in full-width mode are the characters
+    // they stand for: shown so
+    const QString t = text();
+    const QString half = halfWidth(t);
+    if (half != t) {
+        const int caret = cursorPosition();
+        setText(half);
+        setCursorPosition(caret);
+    }
+}
+
+void DateBox::markFault()
+{
+    // text the box does not read shows so while it stands, the reason in the tool tip
+    const auto r = read();
+    const bool fault = !r;
+    if (fault == marked_ && (!fault || toolTip() == r.message())) return;
+    if (!marked_) ownToolTip_ = toolTip();
+    marked_ = fault;
+    if (fault) {
+        QPalette p;   // only the text's colour: the rest follows the form
+        p.setColor(QPalette::Text, QColor(0xc0, 0x00, 0x00));
+        setPalette(p);
+    } else {
+        setPalette(QPalette());
+    }
+    setToolTip(fault ? r.message() : ownToolTip_);
+}
+
+void DateBox::focusOutEvent(QFocusEvent* e)
+{
+    // a date read is shown the one way; text that is none stays as typed, for the save to name
+    if (!isReadOnly()) {
+        if (const auto v = shownValue(); v && text() != format(*v, withTime_)) setText(format(*v, withTime_));
+    }
+    QLineEdit::focusOutEvent(e);
+}
+
+void DateBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (!isReadOnly() && isEnabled() && !shownValue()) {
+        const QDateTime n = now();
+        showValue(withTime_ ? QDateTime(n.date(), QTime(n.time().hour(), n.time().minute())) : QDateTime(n.date(), QTime(0, 0)));
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(e);
+}
+
+DateEdit::DateEdit(QWidget* parent) : DateBox(false, parent) {}
+
+QDate DateEdit::date() const
+{
+    const auto v = shownValue();
+    return v ? v->date() : QDate();
+}
+
+void DateEdit::setDate(const QDate& d) { showValue(d.isValid() ? std::optional(QDateTime(d, QTime(0, 0))) : std::nullopt); }
 
 QVariant DateEdit::value() const
 {
@@ -72,37 +223,32 @@ QVariant DateEdit::value() const
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
-void DateEdit::setValue(const QVariant& v) { setDate(dateOf(v)); }
+void DateEdit::setValue(const QVariant& v) { setDate(dateTimeOf(v).date()); }
 
-void DateEdit::focusInEvent(QFocusEvent* e)
+void DateEdit::setMoment(const QDateTime& t)
 {
-    QLineEdit::focusInEvent(e);
-    if (!date().isValid()) showZeros(this, QStringLiteral("0000-00-00"));
+    timeOfDay_ = t.isValid() ? t.time() : QTime(0, 0);
+    setDate(t.date());
 }
 
-void DateEdit::focusOutEvent(QFocusEvent* e)
+QDateTime DateEdit::moment() const
 {
-    if (!date().isValid()) clear();
-    QLineEdit::focusOutEvent(e);
+    const QDate d = date();
+    return d.isValid() ? QDateTime(d, timeOfDay_) : QDateTime();
 }
 
-void DateEdit::mouseDoubleClickEvent(QMouseEvent* e)
+DateTimeEdit::DateTimeEdit(QWidget* parent) : DateBox(true, parent) {}
+
+QDateTime DateTimeEdit::dateTime() const
 {
-    if (!isReadOnly() && isEnabled() && !date().isValid()) {
-        setDate(now().date());
-        return;
-    }
-    QLineEdit::mouseDoubleClickEvent(e);
+    const auto v = shownValue();
+    return v ? *v : QDateTime();
 }
-
-DateTimeEdit::DateTimeEdit(QWidget* parent) : QLineEdit(parent) { setInputMask(QStringLiteral("9999-99-99 99:99; ")); }
-
-QDateTime DateTimeEdit::dateTime() const { return parseDateTime(text()); }
 
 void DateTimeEdit::setDateTime(const QDateTime& dt)
 {
-    if (dt.isValid() && dt.date() >= kFirstDate) setText(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    else clear();
+    // to the minute, as the box shows it
+    showValue(dt.isValid() ? std::optional(QDateTime(dt.date(), QTime(dt.time().hour(), dt.time().minute()))) : std::nullopt);
 }
 
 QVariant DateTimeEdit::value() const
@@ -111,35 +257,4 @@ QVariant DateTimeEdit::value() const
     return dt.isValid() ? QVariant(dt) : QVariant();
 }
 
-void DateTimeEdit::setValue(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) {
-        clear();
-        return;
-    }
-    if (v.typeId() == QMetaType::QDateTime) setDateTime(v.toDateTime());
-    else if (v.typeId() == QMetaType::QDate) setDateTime(QDateTime(v.toDate(), QTime(0, 0)));
-    else setDateTime(parseDateTime(v.toString().left(16)));
-}
-
-void DateTimeEdit::focusInEvent(QFocusEvent* e)
-{
-    QLineEdit::focusInEvent(e);
-    if (!dateTime().isValid()) showZeros(this, QStringLiteral("0000-00-00 00:00"));
-}
-
-void DateTimeEdit::focusOutEvent(QFocusEvent* e)
-{
-    if (!dateTime().isValid()) clear();
-    QLineEdit::focusOutEvent(e);
-}
-
-void DateTimeEdit::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    if (!isReadOnly() && isEnabled() && !dateTime().isValid()) {
-        const QDateTime n = DateEdit::now();
-        setDateTime(QDateTime(n.date(), QTime(n.time().hour(), n.time().minute())));
-        return;
-    }
-    QLineEdit::mouseDoubleClickEvent(e);
-}
+void DateTimeEdit::setValue(const QVariant& v) { setDateTime(dateTimeOf(v)); }

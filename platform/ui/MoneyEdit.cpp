@@ -1,5 +1,6 @@
 #include "MoneyEdit.h"
 
+#include "DateEdit.h"
 #include "FieldBinder.h"
 #include "FormKit.h"
 
@@ -171,11 +172,14 @@ StepResult CheckTypedFigures(const QWidget* root, QLineEdit** box)
 {
     if (box) *box = nullptr;
     for (QWidget* w : kit::inTabOrder(root)) {
-        auto* m = qobject_cast<MoneyEdit*>(w);
-        if (!m || !typedInto(m)) continue;
-        if (const auto r = m->read(); !r) {
-            if (box) *box = m;
-            return r.refusal();
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (!e || !typedInto(e)) continue;
+        StepResult r;
+        if (auto* m = qobject_cast<MoneyEdit*>(e)) r = m->read().refusal();
+        else if (auto* d = qobject_cast<DateBox*>(e)) r = d->read().refusal();
+        if (!r) {
+            if (box) *box = e;
+            return r;
         }
     }
     for (const FieldBinder* b : root->findChildren<FieldBinder*>()) {

@@ -96,8 +96,9 @@ private:
 };
 
 // The first box under root, in the order Tab walks them, whose text is not taken: a MoneyEdit
-// that does not take its text (MoneyEdit::read), or a plain box a FieldBinder ties to a
-// number column that holds no number of that column (FieldBinder::check). Only boxes the
+// that does not take its text (MoneyEdit::read), a date or date-time box (a grid's date cell
+// too) that does not read its text as a date (DateBox::read), or a plain box a FieldBinder
+// ties to a number column that holds no number of that column (FieldBinder::check). Only boxes the
 // operator can type into count: enabled, not read-only. Done when every box holds what it
 // takes or nothing. The refusal names the box by its caption and carries its object name;
 // refused, *box (when given) is the box itself, for the form to focus whatever other box

@@ -3,7 +3,9 @@
 #include "FormKit.h"
 #include "IdComboBox.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -11,6 +13,7 @@ namespace kit {
 
 namespace {
 
+// A double click, or the picker key F4 (a combo keeps F4 for its own list), runs the pick.
 class DoubleClickRuns : public QObject {
 public:
     DoubleClickRuns(QObject* parent, std::function<void()> pick) : QObject(parent), pick_(std::move(pick)) {}
@@ -19,6 +22,13 @@ public:
         if (e->type() == QEvent::MouseButtonDblClick) {
             pick_();
             return true;
+        }
+        if (e->type() == QEvent::KeyPress && !qobject_cast<QComboBox*>(o)) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_F4 && k->modifiers() == Qt::NoModifier) {
+                pick_();
+                return true;
+            }
         }
         return QObject::eventFilter(o, e);
     }

@@ -23,7 +23,9 @@ QToolButton* pickerButton(const QString& name, const QString& caption);
 QWidget* withPicker(QWidget* box, QToolButton* picker);
 // An editable combo that accepts typed text without adding it as an item.
 IdComboBox* typedCombo(const QString& name);
-// A double click into box runs pick (and goes no further); the filter belongs to owner.
+// A double click into box runs pick (and goes no further), and so does the picker key F4 in
+// it; the filter belongs to owner. (F4 in any box of a form opens the picker inside the box or
+// the "…" beside it: BaseForm.)
 void onDoubleClick(QWidget* box, QObject* owner, std::function<void()> pick);
 
 } // namespace kit

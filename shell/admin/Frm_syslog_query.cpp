@@ -3,10 +3,10 @@
 #include "Common.h"
 #include "Guarded.h"
 #include "admin/frm_select.h"
+#include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 
-#include <QDateTimeEdit>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,12 +33,8 @@ TFrm_syslog_query::TFrm_syslog_query(QWidget* parent) : BaseForm(parent)
     g->addWidget(BtnPick, 0, 2);
     EdtRemark = kit::named(new QLineEdit, QStringLiteral("EdtRemark"));
     kit::addField(g, 1, 0, QStringLiteral("操作内容"), EdtRemark, 2);
-    auto picker = [](const QString& name) {
-        auto* d = kit::named(new QDateTimeEdit, name);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        return d;
-    };
+    // each shows its day and keeps the time of day it was given (DateEdit::moment)
+    auto picker = [](const QString& name) { return kit::named(new DateEdit, name); };
     DtpFrom = picker(QStringLiteral("DtpFrom"));
     DtpTo = picker(QStringLiteral("DtpTo"));
     kit::addField(g, 2, 0, QStringLiteral("操作日期"), DtpFrom, 2);
@@ -46,8 +42,8 @@ TFrm_syslog_query::TFrm_syslog_query(QWidget* parent) : BaseForm(parent)
     root->addLayout(g);
     // from ten days ago to now (the server's clock, which dates the log), each with its time of day
     const QDateTime now = GetServerDateTime();
-    DtpFrom->setDateTime(now.addDays(-10));
-    DtpTo->setDateTime(now);
+    DtpFrom->setMoment(now.addDays(-10));
+    DtpTo->setMoment(now);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -74,6 +70,15 @@ void TFrm_syslog_query::PickClick()
 
 void TFrm_syslog_query::OKClick()
 {
+    // a day typed that is none is named, and an emptied box is no period to search
+    if (!figuresTaken()) return;
+    for (DateEdit* d : {DtpFrom, DtpTo}) {
+        if (d->isEmpty()) {
+            showHint(QStringLiteral("请输入操作日期！"));
+            d->setFocus();
+            return;
+        }
+    }
     if (EdtOperator->text().trimmed().isEmpty()) {
         EdtCode->clear();
     } else {
@@ -90,8 +95,8 @@ SysLogSteps::Filter TFrm_syslog_query::filter() const
     f.active = true;
     f.operatorCode = EdtCode->text().trimmed();
     f.remark = EdtRemark->text().trimmed();
-    f.from = DtpFrom->dateTime();
-    f.to = DtpTo->dateTime();
+    f.from = DtpFrom->moment();
+    f.to = DtpTo->moment();
     return f;
 }
 

@@ -5,7 +5,7 @@
 #include "admin/SysLogSteps.h"
 #include "ui/BaseForm.h"
 
-class QDateTimeEdit;
+class DateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -18,8 +18,8 @@ public:
     QPushButton* BtnPick;        // its pick list
     QLineEdit* EdtCode;          // the operator's code, hidden
     QLineEdit* EdtRemark;        // 操作内容
-    QDateTimeEdit* DtpFrom;      // 操作日期
-    QDateTimeEdit* DtpTo;        // 至
+    DateEdit* DtpFrom;      // 操作日期
+    DateEdit* DtpTo;        // 至
     QPushButton* RzBitBtn1;      // 确定(&O)
     QPushButton* RzBitBtn2;      // 返回(&C)
 

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -328,6 +329,26 @@ public:
     QString displayText(const QVariant&, const QLocale&) const override { return QString(); }
 };
 
+// Space on a row of the list flips its tick, as a click into the tick column does: one
+// document is ticked without the mouse, and without filtering the list down to it. (While a
+// cell is typed into, its editor has the keys.)
+class SpaceTicks : public QObject {
+public:
+    SpaceTicks(QAbstractItemView* grid, std::function<void(int)> flip) : QObject(grid), grid_(grid), flip_(std::move(flip)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Space || k->modifiers() != Qt::NoModifier || !grid_->currentIndex().isValid()) return false;
+        flip_(grid_->currentIndex().row());
+        return true;
+    }
+
+private:
+    QAbstractItemView* grid_;
+    std::function<void(int)> flip_;
+};
+
 } // namespace
 
 void TListFormBase::addTickColumn(const QString& field, const QString& title, int width)
@@ -351,6 +372,9 @@ void TListFormBase::addTickColumn(const QString& field, const QString& title, in
             if (i.isValid() && !tickField_.isEmpty() && i.column() == ADOQuery1->fieldIndex(tickField_))
                 setTicked(i.row(), !isTicked(i.row()));
         });
+        DBGrid1->installEventFilter(new SpaceTicks(DBGrid1, [this](int row) {
+            if (!tickField_.isEmpty()) setTicked(row, !isTicked(row));
+        }));
         tickDelegate_ = new TickDelegate(this);
     }
 }

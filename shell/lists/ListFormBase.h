@@ -117,9 +117,9 @@ public:
     // ---- the tick column
     // A column "选择" over the list's own field (msgflag: 1 ticked, 0 not), added at this
     // place of the designed columns. Ticks live only in the list's rows and never reach the
-    // database; a new query loses them. A click into the column flips the row's tick; the
-    // cell is pale yellow with a tick mark 8 pixels from its left edge when ticked. The tool
-    // button "选择" (before the shared ones) offers "全选 " and "全反选".
+    // database; a new query loses them. A click into the column, or Space on a row, flips the
+    // row's tick; the cell is pale yellow with a tick mark 8 pixels from its left edge when
+    // ticked. The tool button "选择" (before the shared ones) offers "全选 " and "全反选".
     void addTickColumn(const QString& field = QStringLiteral("msgflag"), const QString& title = QStringLiteral("选择"),
                        int width = 40);
     QAction* BtnTick = nullptr;       // 选择

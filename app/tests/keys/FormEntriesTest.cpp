@@ -153,7 +153,7 @@ protected:
         QList<QPointer<QWidget>> out;
         for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
             if (!open(e) || e->isReadOnly() || qobject_cast<MoneyEdit*>(e) || qobject_cast<CodeLookupEdit*>(e)
-                || !e->inputMask().isEmpty() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+                || qobject_cast<DateBox*>(e) || !e->inputMask().isEmpty() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
                 continue;
             if (auto* c = qobject_cast<QComboBox*>(e->parentWidget()); c && isPicker(c)) continue;
             out << e;

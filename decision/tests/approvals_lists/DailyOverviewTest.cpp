@@ -10,7 +10,7 @@
 #include "approvals/FrmSellOrderNoCheck.h"
 #include "core/SiteClock.h"
 
-#include <QDateEdit>
+#include "ui/DateEdit.h"
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>

@@ -93,6 +93,13 @@ TEST_F(FlowFormsTest, ApprovalTicksAndApproves)
     EXPECT_EQ(messages->last(), deliverytext::ChooseDocuments);
     clickTick(f.get(), 0);
     EXPECT_EQ(f->tickedRows(), QList<int>{0});
+    // Space on the current row flips its tick, as the click does
+    f->DBGrid1->setFocus(Qt::OtherFocusReason);
+    f->DBGrid1->setCurrentIndex(f->ADOQuery1->index(0, 1));
+    QTest::keyClick(f->DBGrid1, Qt::Key_Space);
+    EXPECT_TRUE(f->tickedRows().isEmpty());
+    QTest::keyClick(f->DBGrid1, Qt::Key_Space);
+    EXPECT_EQ(f->tickedRows(), QList<int>{0});
     f->BtnTickNone->trigger();
     EXPECT_TRUE(f->tickedRows().isEmpty());
     f->BtnTickAll->trigger();

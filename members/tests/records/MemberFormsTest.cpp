@@ -50,10 +50,13 @@ TEST_F(MemberRecordsTest, TheMemberEditorAddsAMemberWithItsBalances)
     EXPECT_EQ(messages->last(), QStringLiteral("客户类型不能为空!"));
     f.CustomType->setCurrentIndex(IndexOfComboObject(f.CustomType, type));
     f.DepartID->setCurrentIndex(IndexOfComboObject(f.DepartID, shop));
-    f.BirthDate->setText(QStringLiteral("1988-02-30"));   // no such day
+    f.BirthDate->setText(QStringLiteral("1988-02-30"));   // no such day: named, nothing stored
     f.DanJifen->setText(QStringLiteral("120.5"));
     f.DanMoneys->setText(QStringLiteral("300"));
     f.CBStop->setChecked(true);
+    EXPECT_FALSE(f.save(Save::Stay));
+    EXPECT_EQ(messages->last(), QStringLiteral("生日输入错误！（请按 年-月-日 输入，如 2026-12-01）"));
+    f.BirthDate->clear();
     ASSERT_TRUE(f.save(Save::Stay));
     EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
     EXPECT_EQ(text(QStringLiteral("SELECT CustomCode || '/' || InputMan || '/' || DanJifen::text || '/' || DanMoneys::text || '/' || "

@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 
 #include "db/DataSet.h"
+#include "ui/BaseForm.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/Messages.h"
 #include "ui/MoneyEdit.h"
 
 #include <QAccessible>
@@ -232,35 +234,49 @@ TEST_F(GridFixture, TheKeyboardOpensARowAndTheGridsMenuAndTabLeavesTheGrid)
     EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
-// A money cell typed into as a money box is: every key stays, what the cell cannot take is
-// never written (nor another figure in its place) and keeps its editor open, so that the
-// form's check names the column; what it takes is written exactly.
-TEST_F(GridFixture, AMoneyCellKeepsWhatIsTypedAndTakesOnlyAnAmount)
+// A money cell typed into as a money box is, a date cell as a date box is: every key stays,
+// what the cell cannot take is never written (nor another figure or date in its place) and
+// keeps its editor open, so that the form's check names the column; what it takes is written
+// exactly.
+TEST_F(GridFixture, ACellKeepsWhatIsTypedAndTakesOnlyWhatItsColumnKeeps)
 {
     QWidget form;
     auto* g = new DataGrid(&form);
     g->addColumn(QStringLiteral("name"), QStringLiteral("名称"), 120);
     g->addColumn(QStringLiteral("money"), QStringLiteral("金    额"), 90);
+    g->addColumn(QStringLiteral("made"), QStringLiteral("制单日期"), 90);
     g->setDataSet(&ds);
     ds.setEditable(true);
     form.show();
     QApplication::setActiveWindow(&form);
-    const QModelIndex cell = ds.index(0, ds.fieldIndex(QStringLiteral("money")));
+    const QString timeHint = QStringLiteral("制单日期输入错误！（请按 年-月-日 时:分 输入，如 2026-12-01 09:30）");
     const struct {
+        const char* field;
         const char* typed;
         const char* stored;   // null: refused, the cell as it was
-        const char* refusal;
+        QString refusal;
     } cases[] = {
-        {"1e5", nullptr, "金额输入错误！"},
-        {"12,5", nullptr, "金额输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"},
-        {"1.23456", nullptr, "金额输入错误！（小数点后最多4位数字）"},
-        {"1000000000000", nullptr, "金额超出范围（金额的绝对值须小于1,000,000,000,000）！"},
-        {"-12.3456", "-12.3456", ""},
-        {"1,500.25", "1500.25", ""},
+        {"money", "1e5", nullptr, QStringLiteral("金额输入错误！")},
+        {"money", "12,5", nullptr, QStringLiteral("金额输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）")},
+        {"money", "1.23456", nullptr, QStringLiteral("金额输入错误！（小数点后最多4位数字）")},
+        {"money", "1000000000000", nullptr, QStringLiteral("金额超出范围（金额的绝对值须小于1,000,000,000,000）！")},
+        {"money", "-12.3456", "-12.3456", {}},
+        {"money", "1,500.25", "1500.25", {}},
+        {"made", "2026-02-30", nullptr, timeHint},
+        {"made", "12,5", nullptr, timeHint},
+        {"made", "2026-12-1 9:30", "2026-12-01 09:30", {}},
+        {"made", "2026/2/3", "2026-02-03 00:00", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const Currency before = Currency::fromVariant(ds.value(0, QStringLiteral("money")));
+        const QString field = QString::fromLatin1(c.field);
+        const bool money = field == QStringLiteral("money");
+        const QModelIndex cell = ds.index(0, ds.fieldIndex(field));
+        const auto stored = [&] {
+            return money ? Currency::fromVariant(ds.value(0, field)).toString(4)
+                         : ds.value(0, field).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        };
+        const QString before = stored();
         g->setCurrentIndex(cell);
         g->edit(cell);
         QPointer<QLineEdit> editor;
@@ -275,25 +291,104 @@ TEST_F(GridFixture, AMoneyCellKeepsWhatIsTypedAndTakesOnlyAnAmount)
         QApplication::processEvents();
         if (c.stored) {
             EXPECT_FALSE(open());
-            EXPECT_EQ(Currency::fromVariant(ds.value(0, QStringLiteral("money"))), *Currency::parse(QString::fromUtf8(c.stored)));
+            if (money) EXPECT_EQ(Currency::fromVariant(ds.value(0, field)), *Currency::parse(QString::fromUtf8(c.stored)));
+            else EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
             continue;
         }
         // Enter leaves nothing: the editor stays with what was typed, the cell as it was
         ASSERT_TRUE(open());
         EXPECT_EQ(editor->text(), QString::fromUtf8(c.typed));
         EXPECT_FALSE(g->commitEdit());
-        EXPECT_EQ(Currency::fromVariant(ds.value(0, QStringLiteral("money"))), before);
+        EXPECT_EQ(stored(), before);
         QLineEdit* named = nullptr;
-        EXPECT_EQ(CheckTypedFigures(&form, &named).message(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(CheckTypedFigures(&form, &named).message(), c.refusal);
         EXPECT_EQ(named, editor);
         QTest::keyClick(editor, Qt::Key_Escape);   // dropped by the operator
         QApplication::processEvents();
         EXPECT_FALSE(open());
     }
     // a cell set from elsewhere is read as strictly
+    const QModelIndex cell = ds.index(0, ds.fieldIndex(QStringLiteral("money")));
     EXPECT_FALSE(ds.setData(cell, QStringLiteral("1e5")));
     EXPECT_FALSE(ds.setData(cell, QStringLiteral("0.12345")));
     EXPECT_TRUE(ds.setData(cell, QStringLiteral("0.1234")));
+}
+
+// A form's refusal of a cell puts the operator back into that cell with what he typed, once
+// the message has gone: whether the grid kept the cell's editor open while the message had the
+// keyboard, or closed and freed it meanwhile (the focus moved on) — never through an editor
+// that is gone.
+TEST_F(GridFixture, ARefusedCellIsOpenAgainAfterItsMessage)
+{
+    BaseForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* g = new DataGrid;
+    auto* elsewhere = new QLineEdit;
+    layout->addWidget(g);
+    layout->addWidget(elsewhere);
+    g->addColumn(QStringLiteral("name"), QStringLiteral("名称"), 120);
+    g->addColumn(QStringLiteral("money"), QStringLiteral("金额"), 90);
+    g->addColumn(QStringLiteral("made"), QStringLiteral("制单日期"), 90);
+    g->setDataSet(&ds);
+    ds.setEditable(true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    enum class Away { ToTheMessage, ElsewhereInTheForm };
+    Away away = Away::ToTheMessage;
+    QWidget box;   // the message's window
+    QStringList said;
+    const MessageHandler before = setMessageHandler([&](const MessageRequest& r) {
+        said << r.text;
+        if (away == Away::ToTheMessage) {
+            box.show();
+            QApplication::setActiveWindow(&box);
+        } else {
+            elsewhere->setFocus();
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (away == Away::ToTheMessage) {
+            box.hide();
+            QApplication::setActiveWindow(&form);
+        }
+        return MsgResult::Ok;
+    });
+    const struct {
+        const char* field;
+        const char* typed;
+        Away away;
+        const char* refusal;
+    } cases[] = {
+        {"money", "1e5", Away::ToTheMessage, "金额输入错误！"},
+        {"money", "12,5x", Away::ElsewhereInTheForm, "金额输入错误！"},
+        {"made", "2026-02-30", Away::ToTheMessage, "制单日期输入错误！（请按 年-月-日 时:分 输入，如 2026-12-01 09:30）"},
+        {"made", "2026-12-1 9:5", Away::ElsewhereInTheForm, "制单日期输入错误！（请按 年-月-日 时:分 输入，如 2026-12-01 09:30）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        away = c.away;
+        const QModelIndex cell = ds.index(1, ds.fieldIndex(QString::fromLatin1(c.field)));
+        g->setCurrentIndex(cell);
+        g->edit(cell);
+        QLineEdit* editor = qobject_cast<QLineEdit*>(g->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        EXPECT_FALSE(form.figuresTaken());
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.last(), QString::fromUtf8(c.refusal));
+        auto* now = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now, g->indexWidget(cell));
+        EXPECT_EQ(now->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(now->selectedText(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(g->currentIndex(), cell);
+        QTest::keyClick(now, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    setMessageHandler(before);
 }
 
 TEST(IdCombo, SelectedIdFollowsWhatTheComboShows)

@@ -96,7 +96,11 @@ TEST_F(QuotationFormsTest, TheEditorChecksInOrderAndSavesOneNumberedRowAgainAndA
     e.DepartID->selectId(depart);
     e.ClientID->selectId(customer);
     e.UserName->setText(QStringLiteral("  王先生 "));
-    e.SuccDate->setText(QStringLiteral("2020-13-45"));   // no date: stored empty
+    e.SuccDate->setText(QStringLiteral("2020-13-45"));   // no date: named, nothing stored
+    e.btnSave->click();
+    EXPECT_EQ(messages->last(), QStringLiteral("成交日期输入错误！（请按 年-月-日 输入，如 2026-12-01）"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeBaoPrice")), 0);
+    e.SuccDate->clear();
     e.btnSave->click();
     EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
     EXPECT_FALSE(e.isClosed());

@@ -9,6 +9,7 @@
 #include "bases/TreeDropDown.h"
 #include "db/DataSet.h"
 #include "ui/CodeLookupEdit.h"
+#include "ui/DateEdit.h"
 #include "ui/MoneyEdit.h"
 
 #include <QAction>
@@ -49,15 +50,15 @@ TEST_F(SellTypeFormsTest, APriceListAddedThroughTheListHoldsOnTheDaysOfItsPeriod
     QDateTime opened;
     answer<TFrmSellTypeSetEdit>(script, [&](TFrmSellTypeSetEdit* e) {
         EXPECT_EQ(e->caption(), u("报价设置添加"));
-        opened = e->DTPBegin->dateTime();
-        EXPECT_EQ(e->DTPEnd->dateTime(), opened);
+        opened = e->DTPBegin->moment();
+        EXPECT_EQ(e->DTPEnd->moment(), opened);
         e->EDSelfCode->setText(QStringLiteral("b01"));
         EXPECT_TRUE(e->EDSelfCode->lookUp());
         // the goods found, and its list price as the price to start from
         EXPECT_EQ(e->EDSelfCode->text(), u("B01,B01砖,M1"));
         EXPECT_EQ(e->EDSetValue->text(), QStringLiteral("10.00"));
         e->EDSetValue->setText(QStringLiteral("8.5"));
-        e->DTPEnd->setDateTime(opened.addDays(30));
+        e->DTPEnd->setMoment(opened.addDays(30));
         e->BtnSave->click();
     });
     f.BtnAdd->trigger();

@@ -16,6 +16,7 @@
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
 #include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
 
 #include <QAction>
 #include <QDateTimeEdit>
@@ -186,13 +187,13 @@ TEST_F(SysLogViewerTest, QueryDialogWithItsPickList)
         auto* q = d->findChild<TFrm_syslog_query*>();
         EXPECT_NE(q, nullptr);
         if (!q) return int(QDialog::Rejected);
-        EXPECT_LE(q->DtpFrom->dateTime().daysTo(q->DtpTo->dateTime()), 10);
-        EXPECT_EQ(q->DtpFrom->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+        EXPECT_LE(q->DtpFrom->moment().daysTo(q->DtpTo->moment()), 10);
+        EXPECT_EQ(q->DtpFrom->text(), q->DtpFrom->moment().toString(QStringLiteral("yyyy-MM-dd")));
         q->BtnPick->click();
         EXPECT_EQ(q->EdtOperator->text(), QStringLiteral("员工op2"));
         EXPECT_EQ(q->EdtCode->text(), QStringLiteral("op2"));
-        q->DtpFrom->setDateTime(at("2024-02-01 00:00"));
-        q->DtpTo->setDateTime(at("2024-04-01 00:00"));
+        q->DtpFrom->setMoment(at("2024-02-01 00:00"));
+        q->DtpTo->setMoment(at("2024-04-01 00:00"));
         q->RzBitBtn1->click();
         return q->modalResult();
     });
@@ -223,8 +224,8 @@ TEST_F(SysLogViewerTest, QueryDialogWithItsPickList)
         auto* q = d->findChild<TFrm_syslog_query*>();
         q->EdtOperator->setText(QStringLiteral("员工op1"));
         q->EdtRemark->setText(QStringLiteral("不存在"));
-        q->DtpFrom->setDateTime(at("2024-02-01 00:00"));
-        q->DtpTo->setDateTime(at("2024-04-01 00:00"));
+        q->DtpFrom->setMoment(at("2024-02-01 00:00"));
+        q->DtpTo->setMoment(at("2024-04-01 00:00"));
         q->RzBitBtn1->click();
         EXPECT_EQ(q->EdtCode->text(), QStringLiteral("op1"));
         return q->modalResult();
