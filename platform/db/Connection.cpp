@@ -313,6 +313,7 @@ struct Connection::Deferred {
     int depth = 0;
     QString sql;
     Statement st;
+    std::shared_ptr<AheadAnswer> answer;   // runAhead: its rows are kept there
 };
 
 namespace {
@@ -887,6 +888,7 @@ struct Connection::Queued {
     QString sql;
     QByteArray name, key;   // the name the session keeps it under; empty: unnamed
     bool preparing = false;
+    std::shared_ptr<AheadAnswer> answer;   // its rows are kept there
 };
 
 // What sendStatement sent, for receiveStatement to read back.
@@ -959,7 +961,8 @@ void Connection::collectQueued(const std::vector<Queued>& queued, Deadline deadl
         }
         PGresult* r = collectResult(q.sql, deadline, failed);
         if (!failed) {
-            PQclear(r);
+            if (q.answer && r) q.answer->rows_.emplace(r);
+            else PQclear(r);
             continue;
         }
         // a kept statement the server no longer takes as it was prepared: prepared afresh next time
@@ -1006,6 +1009,7 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
     }
     for (const Deferred& d : writes) {
         s.ahead.emplace_back();
+        s.ahead.back().answer = d.answer;
         if (!queue(d.st, d.sql, s.ahead.back())) failPipeline(nullptr, sql);
     }
     const int n = int(st.types.size());
@@ -1691,11 +1695,49 @@ void Connection::executeDeferred(const QString& sql, const SqlParams& params)
     deferred_.push_back(std::move(d));
 }
 
+std::shared_ptr<AheadAnswer> Connection::runAhead(const QString& sql, const SqlParams& params)
+{
+    std::shared_ptr<AheadAnswer> answer(new AheadAnswer(*this, sql));
+    if (depth_ <= 0) {
+        answer->rows_.emplace(run(sql, params));
+        return answer;
+    }
+    if (txLost_) failLostTransaction(sql);
+    Deferred d;
+    d.depth = depth_;
+    d.sql = sql;
+    d.answer = answer;
+    translate(sql, params, d.st);
+    deferred_.push_back(std::move(d));
+    return answer;
+}
+
+SqlResult AheadAnswer::take()
+{
+    if (!rows_)
+        for (const auto& d : c_.deferred_)
+            if (d.answer.get() == this) {
+                // nothing took it yet: it goes now, with what was deferred before it
+                c_.flushDeferred();
+                break;
+            }
+    if (!rows_)
+        throw DbError(DbError::Statement,
+                      QStringLiteral("a statement sent ahead has no answer (it failed, or went unsent with its level)"), QString(), sql_);
+    SqlResult r = std::move(*rows_);
+    rows_.reset();
+    return r;
+}
+
 void Connection::flushDeferred()
 {
     std::vector<Deferred> writes;
     writes.swap(deferred_);
-    for (const Deferred& d : writes) PQclear(runStatement(d.st, d.sql));
+    for (const Deferred& d : writes) {
+        PGresult* r = runStatement(d.st, d.sql);
+        if (d.answer) d.answer->rows_.emplace(r);
+        else PQclear(r);
+    }
 }
 
 void Connection::writeAppended()

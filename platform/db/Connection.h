@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -224,6 +225,13 @@ public:
     // DbError.
     void executeDeferred(const QString& sql, const SqlParams& params = {});
 
+    // A statement of the open transaction whose answer the step reads only after its next
+    // statement: kept as a deferred write is, and sent ahead of what the transaction sends
+    // next, in the same round trip; its rows are kept for AheadAnswer::take(), which sends it
+    // on its own when nothing has taken it yet. Its failure is thrown by the call that sent it
+    // (and then by take()). Outside a transaction it runs at once. Throws DbError.
+    std::shared_ptr<class AheadAnswer> runAhead(const QString& sql, const SqlParams& params = {});
+
     // Whether the server session is this connection's own for its whole life (a direct
     // connection, no pooler between that hands out server sessions): the process the server
     // names for the session is the one the connection was given when it connected. Then the
@@ -263,6 +271,7 @@ private:
     // Both, for a statement whose failure is thrown: its result.
     pg_result* runStatement(const Statement& st, const QString& sql);
     void writeAppended();                    // the kept rows, before COMMIT
+    friend class AheadAnswer;
     void flushDeferred();                    // the deferred writes, each in its own round trip
     void appendedStatements(std::vector<Statement>& out, QStringList& sqls);
     void commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid);
@@ -356,6 +365,22 @@ private:
     // While a lost commit is settled: no answer is awaited beyond this.
     Deadline answerLimit_ = Deadline::max();
     std::shared_ptr<StatementCanceller> canceller_ = std::make_shared<StatementCanceller>();
+};
+
+// The answer of a statement sent ahead (Connection::runAhead).
+class AheadAnswer {
+public:
+    // Its rows, once it has gone (sent now, on its own, when nothing has taken it yet). Throws
+    // DbError: its own failure, or that it went with a level rolled back unsent.
+    SqlResult take();
+
+private:
+    friend class Connection;
+    explicit AheadAnswer(Connection& c, QString sql) : c_(c), sql_(std::move(sql)) {}
+    Connection& c_;
+    QString sql_;
+    std::optional<SqlResult> rows_;
+    std::optional<DbError> failure_;
 };
 
 // Commits when told to, rolls back when it leaves its scope uncommitted.

@@ -247,6 +247,15 @@ TEST_F(CommitOutcomeTest, AStepGoesInTheRoundTripsItsStatementsNeed)
         {"a write, a write not read back and a log row", [&](Connection& c, const QString& n) { insert(c, n); deferred(c, n); log(c, n); }, 2, 3},
         {"only rows kept for the commit", [&](Connection& c, const QString& n) { deferred(c, n); log(c, n); }, 2, 2},
         {"a limit of its own, then a write", [&](Connection& c, const QString& n) { c.setTransactionLockTimeout(1000); insert(c, n); }, 3, 1},
+        {"a read sent ahead of a write, its answer read after",
+         [&](Connection& c, const QString& n) {
+             auto count = c.runAhead(QStringLiteral("SELECT count(*) FROM sale WHERE name = :n"), {{QStringLiteral(":n"), n}});
+             insert(c, n);
+             SqlResult r = count->take();
+             ASSERT_TRUE(r.next());
+             EXPECT_EQ(r.value(0).toInt(), 0) << "read before the write";
+         },
+         2, 1},
     };
     Connection& conn = openRelayed();
     int n = 0;

@@ -395,6 +395,42 @@ TEST_F(ConnectionTest, DeferredWritesGoWithWhatFollowsAndFailThere)
     EXPECT_EQ(rows(), 6);
 }
 
+// A statement sent ahead goes with the next one and keeps its answer for later; with nothing
+// after it, asking for its answer sends it; its failure fails the statement it went with.
+TEST_F(ConnectionTest, AStatementSentAheadKeepsItsAnswerForLater)
+{
+    const QString count = QStringLiteral("SELECT count(*) FROM t WHERE name = :n");
+    auto countOf = [](const std::shared_ptr<AheadAnswer>& a) {
+        SqlResult r = a->take();
+        return r.next() ? r.value(0).toInt() : -1;
+    };
+    db().BeginTrans();
+    auto before = db().runAhead(count, {{QStringLiteral(":n"), QStringLiteral("x")}});
+    db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
+    auto after = db().runAhead(count, {{QStringLiteral(":n"), QStringLiteral("x")}});
+    EXPECT_EQ(countOf(before), 0);
+    EXPECT_EQ(countOf(after), 1) << "sent on its own when asked for";
+    EXPECT_THROW(before->take(), DbError) << "an answer is taken once";
+    auto dropped = db().runAhead(count, {{QStringLiteral(":n"), QStringLiteral("x")}});
+    db().CommitTrans();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_THROW(dropped->take(), DbError) << "went with the commit, its answer unread";
+
+    db().BeginTrans();
+    auto failing = db().runAhead(QStringLiteral("SELECT 1 / (SELECT count(*) FROM t WHERE name = 'none')"));
+    try {
+        db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('y')"));
+        ADD_FAILURE() << "the statement sent ahead failed, and the one it went with ran";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("22012"));
+    }
+    EXPECT_THROW(failing->take(), DbError);
+    db().RollbackTrans();
+    EXPECT_EQ(rows(), 1);
+    // outside a transaction it runs at once
+    EXPECT_EQ(countOf(db().runAhead(count, {{QStringLiteral(":n"), QStringLiteral("x")}})), 1);
+}
+
 // On a connection of its own session the statements of transactions are kept prepared, each
 // planned once; a new session after a break keeps none of the old one's and prepares again.
 TEST_F(ConnectionTest, AConnectionOfItsOwnSessionKeepsItsStepsStatementsPrepared)

@@ -98,16 +98,20 @@ Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) cons
     MoneySaveSteps steps;
     const DocumentSettlement settle =
         SettleWithLedger(e, row, input.NextSkDate, int(SysParam::PurchasePaymentToLedger), ledgerkind::PurchasePayment, steps);
-    steps.document = [&row, &e, &settle](Connection&) -> Result<HeldDocument> {
-        // as its print and approval steps lock it, settled by the same statement, with the
-        // supplier it had under the lock (a privileged edit may have moved it and its money to
-        // another since the dialog read it), what was open on it and its scope
-        std::optional<HeldDocument> held = HoldStockDocument(e, row.FixNum, purchaseTypes(), purchaseScope(), &settle);
-        if (!held) return StepResult::refuse(stocktext::NoDocument);
-        held->member.reset();
-        // its print mark read from the locked row
-        if (held->inScope && !(held->flags & stockflag::Printed)) return StepResult::refuse(purchasetext::PaymentNotPrinted);
-        return *held;
+    steps.documentAhead = [&row, &e, &settle](Connection&) -> std::function<Result<HeldDocument>()> {
+        // as its print and approval steps lock it, settled by the same statement, which goes
+        // with the money row's, with the supplier it had under the lock (a privileged edit may
+        // have moved it and its money to another since the dialog read it), what was open on it
+        // and its scope
+        auto held = HoldStockDocumentAhead(e, row.FixNum, purchaseTypes(), purchaseScope(), &settle);
+        return [held]() -> Result<HeldDocument> {
+            std::optional<HeldDocument> document = held();
+            if (!document) return StepResult::refuse(stocktext::NoDocument);
+            document->member.reset();
+            // its print mark read from the locked row
+            if (document->inScope && !(document->flags & stockflag::Printed)) return StepResult::refuse(purchasetext::PaymentNotPrinted);
+            return *document;
+        };
     };
     return book_.save(row, profile(), steps);
 }

@@ -250,48 +250,56 @@ QString MoneyAmountAgainstDocument(MoneyDirection direction, bool negativeDocume
 
 Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps) const
 {
-    if (row.FixNum > 0 && !steps.document)
+    const bool ahead = row.FixNum > 0 && steps.documentAhead && !steps.lock;
+    if (row.FixNum > 0 && !steps.document && !ahead)
         throw std::logic_error("a money row that names its document is saved with the document's lock");
     Connection& db = env().connection();
     Transaction t(db);
-    // the document first, as its own steps lock it: a document removed meanwhile (or never
-    // there) takes no money
-    std::optional<HeldDocument> held;
-    if (row.FixNum > 0) {
-        const Result<HeldDocument> document = steps.document(db);
+    // The document as it stands under its lock: one removed meanwhile (or never there) takes no
+    // money, nor one outside the operator's scopes (a number typed into the dialog reaches no
+    // document his lists hide). Money goes the document's own way (the other way belongs to a
+    // reversal), to the partner the document is booked to now (not the one a dialog read
+    // before another workstation moved the document: else the old partner would show money
+    // against no receivable and the new one owe it all), against the open amount the dialog
+    // showed (two dialogs that showed the same open amount do not both pay it; what was typed
+    // beyond it is the clerk's to pay), and from the member it names.
+    const auto judge = [&](const Result<HeldDocument>& document) -> StepResult {
         if (!document) return document.refusal();
-        held = *document;
-        // a number typed into the dialog reaches no document its operator's lists hide
-        if (!held->inScope) return StepResult::refuse(OutsideScopeText);
+        const HeldDocument& held = *document;
+        if (!held.inScope) return StepResult::refuse(OutsideScopeText);
+        const Currency total = row.SumMoneys.value_or(Currency());
+        const bool negative = held.amount.isNegative();
+        if (total.isZero() || total.isNegative() != negative)
+            return StepResult::refuse(MoneyAmountAgainstDocument(profile.direction, negative));
+        if (held.partner && *held.partner != row.ClientID) {
+            const QVariant name = db.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"),
+                                            {{QStringLiteral(":c"), *held.partner}});
+            return StepResult::refuse(MoneyPartnerChanged(profile.direction, name.toString().trimmed()),
+                                      QStringLiteral("ClientID"));
+        }
+        if (held.open && row.shownOpen && *held.open != *row.shownOpen)
+            return StepResult::refuse(MoneyOpenChanged(profile.direction, *row.shownOpen, *held.open), QStringLiteral("SumMoneys"));
+        if (held.member && row.CustomID > 0 && *held.member != row.CustomID) return StepResult::refuse(moneytext::MemberChanged);
+        return StepResult::done();
+    };
+    // the document first, as its own steps lock it; or its lock sent ahead, to go with the
+    // row's INSERT
+    std::function<Result<HeldDocument>()> heldLater;
+    std::optional<Result<HeldDocument>> held;
+    if (ahead) {
+        heldLater = steps.documentAhead(db);
+    } else if (row.FixNum > 0) {
+        held.emplace(steps.document(db));
+        if (!*held) return held->refusal();
+        if (!(*held)->inScope) return StepResult::refuse(OutsideScopeText);
     }
     if (steps.lock)
         if (StepResult r = steps.lock(db); !r) return r;
     // what the dialog checked, checked again where it counts: a caller may have skipped it,
     // and vouchers or accounts may have changed since
     if (StepResult r = check(row, profile); !r) return r;
-    if (held) {
-        // money goes the document's own way; money the other way belongs to a reversal
-        const Currency total = row.SumMoneys.value_or(Currency());
-        const bool negative = held->amount.isNegative();
-        if (total.isZero() || total.isNegative() != negative)
-            return StepResult::refuse(MoneyAmountAgainstDocument(profile.direction, negative));
-        // The money is the partner's the document is booked to as it stands under the lock,
-        // not the one a dialog read before another workstation moved the document: else the
-        // old partner would show money against no receivable and the new one owe it all.
-        if (held->partner && *held->partner != row.ClientID) {
-            const QVariant name = db.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"),
-                                            {{QStringLiteral(":c"), *held->partner}});
-            return StepResult::refuse(MoneyPartnerChanged(profile.direction, name.toString().trimmed()),
-                                      QStringLiteral("ClientID"));
-        }
-        // The open amount the dialog showed decides as much: two dialogs that showed the same
-        // open amount do not both pay it. What was typed beyond it is the clerk's to pay.
-        if (held->open && row.shownOpen && *held->open != *row.shownOpen)
-            return StepResult::refuse(MoneyOpenChanged(profile.direction, *row.shownOpen, *held->open), QStringLiteral("SumMoneys"));
-        // likewise the member whose stored value the row may use
-        if (held->member && row.CustomID > 0 && *held->member != row.CustomID)
-            return StepResult::refuse(moneytext::MemberChanged);
-    }
+    if (held)
+        if (StepResult r = judge(*held); !r) return r;
     // The accounts named must still be accounts of their kind; they are held until the end
     // of the save, so that an account cannot be deleted under a money document. The person
     // chosen stays on the staff list until the row commits. Both are held by the statement
@@ -396,10 +404,30 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
         " :oname, :omoney, :come FROM n RETURNING SyRecnum, DanJucode");
     // the rows that go with it read it as m (a data-modifying WITH runs whether or not the
     // statement reads it)
-    SqlResult saved = db.run(steps.withRow.isEmpty() ? numbered + QLatin1Char(' ') + insert
-                                                     : numbered + QStringLiteral(", m AS (") + insert + QStringLiteral("), w AS (")
-                                                           + steps.withRow + QStringLiteral(") SELECT SyRecnum, DanJucode FROM m"),
-                             p);
+    SqlResult saved;
+    try {
+        saved = db.run(steps.withRow.isEmpty() ? numbered + QLatin1Char(' ') + insert
+                                               : numbered + QStringLiteral(", m AS (") + insert + QStringLiteral("), w AS (")
+                                                     + steps.withRow + QStringLiteral(") SELECT SyRecnum, DanJucode FROM m"),
+                       p);
+    } catch (const DbError&) {
+        // a row written for a document that is gone or out of reach: the refusal its lock
+        // gives, not the write's failure (the transaction has failed: nothing more is read)
+        if (heldLater && !db.transactionLost()) {
+            std::optional<Result<HeldDocument>> document;
+            try {
+                document.emplace(heldLater());
+            } catch (const DbError&) {
+                // the lock's own failure was the round trip's, and is the one thrown
+            }
+            if (document && !*document) return document->refusal();
+            if (document && !(*document)->inScope) return StepResult::refuse(OutsideScopeText);
+        }
+        throw;
+    }
+    // the document's lock went with the row: its answer decides now, before anything reads the row
+    if (heldLater)
+        if (StepResult r = judge(heldLater()); !r) return r;
     if (!saved.next()) {
         if (!holds.isEmpty())
             if (StepResult r = missing(); !r) return r;
@@ -433,39 +461,62 @@ QString DocumentScopeTest(const Workstation& ws, const DocumentScope& scope, Sql
     return test + QLatin1Char(')');
 }
 
-std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
-                                              const DocumentScope& scope, const DocumentSettlement* settle)
+namespace {
+
+// The statement that locks (and settles) the document, and the reading of its answer.
+QString holdStockStatement(const Workstation& ws, int InOutRecnum, const QVector<int>& types, const DocumentScope& scope,
+                           const DocumentSettlement* settle, SqlParams& p)
 {
-    if (InOutRecnum <= 0) return std::nullopt;
-    SqlParams p{{QStringLiteral(":r"), InOutRecnum}};
+    p.add(QStringLiteral(":r"), InOutRecnum);
     const QString inScope = DocumentScopeTest(ws, scope, p);
     const QString held = QStringLiteral("SELECT coalesce(DJMoneys, 0) AS amount, coalesce(ClientID, 0) AS partner,"
                                         " coalesce(CustomID, 0) AS member, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) AS open,"
                                         " coalesce(InOutFlags, 0) AS flags, ")
                          + inScope + QStringLiteral(" AS inscope FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (") + typeList(types)
                          + QStringLiteral(") FOR UPDATE");
-    QString sql = held;
-    if (settle) {
-        // one UPDATE of the document, whatever it settles, after the lock in the same
-        // statement: its row and its reminders' trigger are written once per receipt, and the
-        // row read is the one locked, as it stood before
-        QString set = QStringLiteral("SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = ")
-                      + PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate"));
-        if (settle->ledgerToo)
-            set += QStringLiteral(", SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = ") + PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"));
-        sql = QStringLiteral("WITH d AS MATERIALIZED (") + held
-              + QStringLiteral("), s AS (UPDATE StoreGoodsInOut SET ") + set
-              + QStringLiteral(" WHERE InOutRecnum = :r AND EXISTS (SELECT 1 FROM d) RETURNING 1) SELECT * FROM d");
-        p.add(QStringLiteral(":m"), settle->amount.toVariant());
-        p.add(QStringLiteral(":next"), settle->nextDate.isValid() ? QVariant(settle->nextDate) : QVariant());
-    }
-    SqlResult r = ws.connection().run(sql, p);
+    if (!settle) return held;
+    // one UPDATE of the document, whatever it settles, after the lock in the same statement:
+    // its row and its reminders' trigger are written once per receipt, and the row read is the
+    // one locked, as it stood before
+    QString set = QStringLiteral("SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = ")
+                  + PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate"));
+    if (settle->ledgerToo)
+        set += QStringLiteral(", SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = ") + PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"));
+    p.add(QStringLiteral(":m"), settle->amount.toVariant());
+    p.add(QStringLiteral(":next"), settle->nextDate.isValid() ? QVariant(settle->nextDate) : QVariant());
+    return QStringLiteral("WITH d AS MATERIALIZED (") + held + QStringLiteral("), s AS (UPDATE StoreGoodsInOut SET ") + set
+           + QStringLiteral(" WHERE InOutRecnum = :r AND EXISTS (SELECT 1 FROM d) RETURNING 1) SELECT * FROM d");
+}
+
+std::optional<HeldDocument> readHeld(SqlResult r)
+{
     if (!r.next()) return std::nullopt;
     HeldDocument document{Currency::fromVariant(r.value(0)), r.value(1).toInt(), r.value(2).toInt()};
     document.open = Currency::fromVariant(r.value(3));
     document.flags = r.value(4).toInt();
     document.inScope = r.value(5).toBool();
     return document;
+}
+
+} // namespace
+
+std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
+                                              const DocumentScope& scope, const DocumentSettlement* settle)
+{
+    if (InOutRecnum <= 0) return std::nullopt;
+    SqlParams p;
+    const QString sql = holdStockStatement(ws, InOutRecnum, types, scope, settle, p);
+    return readHeld(ws.connection().run(sql, p));
+}
+
+std::function<std::optional<HeldDocument>()> HoldStockDocumentAhead(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
+                                                                    const DocumentScope& scope, const DocumentSettlement* settle)
+{
+    if (InOutRecnum <= 0) return [] { return std::optional<HeldDocument>(); };
+    SqlParams p;
+    const QString sql = holdStockStatement(ws, InOutRecnum, types, scope, settle, p);
+    std::shared_ptr<AheadAnswer> answer = ws.connection().runAhead(sql, p);
+    return [answer] { return readHeld(answer->take()); };
 }
 
 QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn)

@@ -179,6 +179,13 @@ struct MoneySaveSteps {
     // document's row for the save and returns it as it stands (HeldDocument), or the
     // dialog's refusal when the document does not exist (any longer).
     std::function<Result<HeldDocument>(Connection& db)> document;
+    // Instead of document, where one statement locks the document and nothing before the row
+    // is written depends on its answer (a receipt or payment that settles a stock document):
+    // it sends that statement ahead (Connection::runAhead), so that it goes in the round trip
+    // of the statement that writes the row, and returns how to read its answer. The document
+    // is then judged once both have answered: a refusal undoes the row with the rest of the
+    // save, as any refusal does. Not with lock, which must follow the document's lock.
+    std::function<std::function<Result<HeldDocument>()>(Connection& db)> documentAhead;
     // Then, before the row is written: lock and re-read what else the save depends on (the
     // document's state), so that rows are always locked in the same order.
     std::function<StepResult(Connection& db)> lock;
@@ -308,6 +315,11 @@ QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn);
 // gives up after the connection's lock timeout).
 std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
                                               const DocumentScope& scope, const DocumentSettlement* settle = nullptr);
+// The same statement sent ahead (Connection::runAhead) in the caller's transaction: the
+// document as HoldStockDocument gives it, read by the function returned once the statement has
+// gone with the next one.
+std::function<std::optional<HeldDocument>()> HoldStockDocumentAhead(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
+                                                                    const DocumentScope& scope, const DocumentSettlement* settle = nullptr);
 
 // Pays part of a receipt from a member's stored value: the member (by record) loses amount
 // of stored value by a guarded update that takes it only while the stored value, as it

@@ -95,13 +95,16 @@ Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
     MoneySaveSteps steps;
     const DocumentSettlement settle =
         SettleWithLedger(e, row, input.NextSkDate, int(SysParam::SalesReceiptToLedger), ledgerkind::SalesReceipt, steps);
-    steps.document = [&row, &e, &settle](Connection&) -> Result<HeldDocument> {
-        // as its print and approval steps lock it, settled by the same statement; one removed
-        // meanwhile takes no receipt, and its customer, member, open amount and scope are the
-        // ones it had under the lock
-        const std::optional<HeldDocument> held = HoldStockDocument(e, row.FixNum, salesTypes(), salesScope(), &settle);
-        if (!held) return StepResult::refuse(stocktext::NoDocument);
-        return *held;
+    steps.documentAhead = [&row, &e, &settle](Connection&) -> std::function<Result<HeldDocument>()> {
+        // as its print and approval steps lock it, settled by the same statement, which goes
+        // with the money row's; one removed meanwhile takes no receipt, and its customer,
+        // member, open amount and scope are the ones it had under the lock
+        auto held = HoldStockDocumentAhead(e, row.FixNum, salesTypes(), salesScope(), &settle);
+        return [held]() -> Result<HeldDocument> {
+            const std::optional<HeldDocument> document = held();
+            if (!document) return StepResult::refuse(stocktext::NoDocument);
+            return *document;
+        };
     };
     steps.followUps = [&row, &e](Connection& db, const SavedMoney& s) { return SettleMemberPart(db, e.operatorId, row, s); };
     return book_.save(row, MoneyProfile::salesReceipt(), steps);
