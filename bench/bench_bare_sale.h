@@ -22,7 +22,9 @@ struct BareSale {
     QStringList selfCodes;   // the same goods as the clerk types them
 };
 
-enum class BareStep { Save, Print, Approve, Receipt };
+// A sale's steps; Lines (the engine's alone) is the document opened and its lines typed, each
+// looked up as the form looks it up.
+enum class BareStep { Save, Print, Approve, Receipt, Lines };
 
 // The system parameters both sides run under: print and approval separate, ledger at print,
 // the approval tests the stock, no order, commissions from the settings, no receipt form
@@ -56,50 +58,54 @@ inline accounts::SalesReceiptInput benchReceipt(const BareSale& s, int recnum, c
     return in;
 }
 
-// The receipt in bare SQL, two statements: the sale settled (what it has been paid, and into
-// the partner ledger, with their paid dates) where it is still the sale the cashier was shown
-// (a sale of the customer, not a return), then the money row with its number, the ledger row
-// and the log line.
+// The receipt in bare SQL, one statement sent outside a transaction (it is its own: one round
+// trip, no BEGIN or COMMIT, whole or nothing): the sale settled (what it has been paid, and
+// into the partner ledger, with their paid dates) where it is still the sale the cashier was
+// shown (a sale of the customer, not a return) and the cash account is one, then, from what
+// that update returned, the money row with its number and the ledger row. A sale not as shown
+// returns nothing and writes nothing.
 inline void bareReceipt(Connection& db, const BareSale& s, int recnum, const QString& number)
 {
     const QString paid = QStringLiteral("CASE WHEN sign(coalesce(DJMoneys, 0)) * (coalesce(DJMoneys, 0) - coalesce(%1, 0) - :a) <= 0"
                                         " THEN CASE WHEN sign(coalesce(DJMoneys, 0)) * (coalesce(DJMoneys, 0) - coalesce(%1, 0)) <= 0"
                                         " THEN coalesce(%2, getdate()) ELSE getdate() END END");
     const Currency amount = benchSaleAmount(s);
-    SqlParams p{{QStringLiteral(":r"), recnum}, {QStringLiteral(":a"), amount.toVariant()}, {QStringLiteral(":c"), s.client}};
-    if (db.run(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :a, NextSkDate = NULL, SYDate = %1,"
+    const accounts::SalesReceiptInput in = benchReceipt(s, recnum, number, amount);
+    const accounts::MoneyRow& r = in.row;
+    const SqlParams p{{QStringLiteral(":r"), recnum}, {QStringLiteral(":a"), amount.toVariant()}, {QStringLiteral(":c"), s.client},
+                      {QStringLiteral(":d"), s.depart}, {QStringLiteral(":u"), s.op}, {QStringLiteral(":date"), r.SyDate},
+                      {QStringLiteral(":cash"), s.cash}};
+    if (db.run(QStringLiteral("WITH s AS (UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :a, NextSkDate = NULL, SYDate = %1,"
                               " SKMoneys = coalesce(SKMoneys, 0) + :a, SKDate = %2"
                               " WHERE InOutRecnum = :r AND InOutType IN (16, 17) AND DJMoneys > 0 AND ClientID = :c AND CustomID IS NULL"
-                              " RETURNING 1")
+                              " AND EXISTS (SELECT 1 FROM CanshuInit WHERE KemuID = :cash AND KemuFlag = 2)"
+                              " RETURNING InOutRecnum, InOutNo, ClientID),"
+                              " f AS (INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID, UserName,"
+                              " ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney,"
+                              " BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote)"
+                              " SELECT dbo.fn_GetDanCode(getdate(), 26), 0, 12, s.InOutRecnum, s.InOutNo, NULL, NULL, NULL, s.ClientID, :d, :u,"
+                              " :u, :date, '', :a, :cash, :a, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '', NULL, '', NULL, '' FROM s"
+                              " RETURNING DanJucode, FixNum, CarCode, ClientID),"
+                              " y AS (INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, InputDate, DataType, ZDMan,"
+                              " SFType, SFcode, SellMan) SELECT f.CarCode, f.ClientID, getdate(), :a, f.FixNum, getdate(), '销售收款', :u, 0,"
+                              " f.DanJucode, :u FROM f)"
+                              " SELECT 1 FROM f")
                    .arg(paid.arg(QStringLiteral("SYmoneys"), QStringLiteral("SYDate")), paid.arg(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"))),
                p)
             .size() != 1)
-        throw std::runtime_error("bare receipt: the sale is not as shown");
-    const accounts::SalesReceiptInput in = benchReceipt(s, recnum, number, amount);
-    const accounts::MoneyRow& r = in.row;
-    SqlParams q{{QStringLiteral(":r"), recnum},    {QStringLiteral(":a"), amount.toVariant()}, {QStringLiteral(":c"), s.client},
-                {QStringLiteral(":no"), number},   {QStringLiteral(":d"), s.depart},           {QStringLiteral(":u"), s.op},
-                {QStringLiteral(":date"), r.SyDate}, {QStringLiteral(":cash"), s.cash}};
-    if (db.run(QStringLiteral("WITH f AS (INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID, UserName,"
-                              " ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney,"
-                              " BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote)"
-                              " SELECT dbo.fn_GetDanCode(getdate(), 26), 0, 12, :r, :no, NULL, NULL, NULL, :c, :d, :u, :u, :date, '', :a,"
-                              " :cash, :a, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '', NULL, '', NULL, ''"
-                              " WHERE EXISTS (SELECT 1 FROM CanshuInit WHERE KemuID = :cash AND KemuFlag = 2) RETURNING DanJucode),"
-                              " y AS (INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, InputDate, DataType, ZDMan,"
-                              " SFType, SFcode, SellMan) SELECT :no, :c, getdate(), :a, :r, getdate(), '销售收款', :u, 0, f.DanJucode, :u FROM f)"
-                              " SELECT 1 FROM f"),
-               q)
-            .size() != 1)
-        throw std::runtime_error("bare receipt: no such cash account");
+        throw std::runtime_error("bare receipt: the sale is not as shown, or no such cash account");
 }
 
 // One sale through the engine, as the sales form and the receipt dialog run it (the lines
-// typed, save, print, approval, receipt); done(step, ms) after each step with its time.
-// Returns the sale's record number (0: a step was refused, its message in *why).
+// typed, save, print, approval, receipt); done(step, cost) after each with what it cost
+// (bench_cpu.h; the lines: the document opened and every line looked up as typed), the server
+// process's time read where serverCpu. Returns the sale's record number (0: a step was
+// refused, its message in *why).
 template <class Done>
-int engineSale(const Workstation& env, const BareSale& s, Done done, QString* why = nullptr)
+int engineSale(const Workstation& env, const BareSale& s, Done done, QString* why = nullptr, bool serverCpu = true)
 {
+    const Connection* server = serverCpu ? &env.connection() : nullptr;
+    StepMeter typing(server);
     sales::SalesDocument doc(env);
     doc.startNew();
     doc.header().StoreID = s.store;
@@ -115,10 +121,11 @@ int engineSale(const Workstation& env, const BareSale& s, Done done, QString* wh
             if (why) *why = QStringLiteral("line: ") + r.message();
             return 0;
         }
+    done(BareStep::Lines, typing.stop());
     auto step = [&](BareStep which, const char* name, const std::function<StepResult()>& run) {
-        Timer t;
+        StepMeter m(server);
         const StepResult r = run();
-        done(which, t.ms());
+        done(which, m.stop());
         if (!r && why) *why = QLatin1String(name) + QStringLiteral(": ") + r.message();
         return r.ok();
     };
@@ -126,23 +133,28 @@ int engineSale(const Workstation& env, const BareSale& s, Done done, QString* wh
     if (!step(BareStep::Print, "print", [&] { return doc.print(); })) return 0;
     if (!step(BareStep::Approve, "approve", [&] { return doc.approve(); })) return 0;
     const int recnum = doc.header().InOutRecnum;
-    const accounts::SalesReceiptInput in = benchReceipt(s, recnum, doc.header().InOutNo, benchSaleAmount(s));
-    if (!step(BareStep::Receipt, "receipt", [&] { return StepResult(accounts::SalesReceipt(env).save(in)); })) return 0;
+    if (!step(BareStep::Receipt, "receipt", [&] {
+            return StepResult(accounts::SalesReceipt(env).save(benchReceipt(s, recnum, doc.header().InOutNo, benchSaleAmount(s))));
+        }))
+        return 0;
     return recnum;
 }
 
-// The same sale in bare SQL, one commit a step; done(step, ms) after each commit with the time
-// from its first statement. Returns the sale's record number. Throws DbError, or
-// std::runtime_error where a guard of the bare SQL refused.
+// The same sale in bare SQL, one commit a step (save and approval in a transaction, print and
+// receipt a statement each that is its own); done(step, cost) after each commit with what it
+// cost from its first statement (bench_cpu.h), the server process's time read where
+// serverCpu. Returns the sale's record number. Throws DbError, or std::runtime_error where a
+// guard of the bare SQL refused.
 template <class Done>
-int bareSale(Connection& db, const BareSale& s, Done done)
+int bareSale(Connection& db, const BareSale& s, Done done, bool serverCpu = true)
 {
+    const Connection* server = serverCpu ? &db : nullptr;
     const BareKind kind{s.op, QStringLiteral("销售单"), QStringLiteral("销售单号："), QStringLiteral("销售货款"), 16, 7, true};
     const int n = int(s.goods.size());
     int recnum = 0;
     QString number;
     {
-        Timer t;
+        StepMeter m(server);
         Transaction tx(db);
         bareSaveTest(db, s.store, s.goods, true);
         SqlParams p = bareGoods(s.store, s.goods);
@@ -161,28 +173,24 @@ int bareSale(Connection& db, const BareSale& s, Done done)
                                  " AS tc OFFSET 0) t ORDER BY v.n"),
             p);
         tx.commit();
-        done(BareStep::Save, t.ms());
+        done(BareStep::Save, m.stop());
     }
     {
-        Timer t;
-        Transaction tx(db);
+        StepMeter m(server);
         barePrint(db, kind, recnum, number);
-        tx.commit();
-        done(BareStep::Print, t.ms());
+        done(BareStep::Print, m.stop());
     }
     {
-        Timer t;
+        StepMeter m(server);
         Transaction tx(db);
         bareApprove(db, kind, s.store, recnum, number);
         tx.commit();
-        done(BareStep::Approve, t.ms());
+        done(BareStep::Approve, m.stop());
     }
     {
-        Timer t;
-        Transaction tx(db);
+        StepMeter m(server);
         bareReceipt(db, s, recnum, number);
-        tx.commit();
-        done(BareStep::Receipt, t.ms());
+        done(BareStep::Receipt, m.stop());
     }
     return recnum;
 }

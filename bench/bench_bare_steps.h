@@ -2,19 +2,21 @@
 // bench_bare_sale.h): the cheapest SQL, one commit a step, that writes the rows the engine
 // writes for the same work, and the check that it did.
 //
-// Each step is as few statements as the work allows, inside the caller's transaction:
-//   - save: the stock keys locked in one order; the save's stock test read under them (the
-//     lock has to come before the read: a statement reads what was committed when it began);
-//     the header with its number drawn inside its INSERT and the log line in one statement;
-//     the lines (after the header: see bareWrite);
-//   - print: the guarded update of the marks (the state the print dialog was opened on,
-//     tested on the row it changes), the ledger row unless the number has one, and the log
-//     lines, in one statement;
-//   - approval: the guarded update of the marks with its log line in one statement (the
-//     mark moves the stock, its triggers locking the keys they move in one order); where the
-//     kind tests the stock, a read of the lines and their stock after it;
-//   - receipt (bench_bare_sale.h): the sale settled by one update, the money row with its
-//     number, the ledger row and the log line in one statement.
+// Each step is as few statements and round trips as the work allows:
+//   - save, in a transaction: the stock keys locked in one order; the save's stock test read
+//     under them (the lock has to come before the read: a statement reads what was committed
+//     when it began); the header with its number drawn inside its INSERT and the log line in
+//     one statement; the lines (after the header: see bareWrite);
+//   - print, one statement sent outside a transaction (it is its own: one round trip, no
+//     BEGIN or COMMIT): the guarded update of the marks (the state the print dialog was
+//     opened on, tested on the row it changes), the ledger row unless the number has one,
+//     and the log lines;
+//   - approval, in a transaction: the guarded update of the marks with its log line in one
+//     statement (the mark moves the stock, its triggers locking the keys they move in one
+//     order); where the kind tests the stock, a read of the lines and their stock after it;
+//   - receipt (bench_bare_sale.h), one statement outside a transaction: the sale settled
+//     where it is still as the cashier was shown it, the money row with its number and the
+//     ledger row written from what that update returned (a sale not as shown writes nothing).
 // The engine writes a new document's lines before its header (its record number drawn by the
 // statement that locks the keys), so that the series row its number is drawn from is held for
 // the header, the log line and the commit only; the bare SQL keeps the header first. Both write
@@ -23,6 +25,7 @@
 // bareDifferences compares what the engine and the bare SQL wrote for one document each.
 #pragma once
 
+#include "bench_cpu.h"
 #include "bench_timing.h"
 #include "DataModule.h"
 
@@ -126,7 +129,8 @@ inline QString bareStockDifferences(const QString& before, const QString& betwee
 }
 
 // Print: the marks where the row is still as shown (unprinted, its print count and change
-// count), the ledger row unless the number has one, the log lines; one statement.
+// count), the ledger row unless the number has one, the log lines; one statement, whole or
+// nothing, so it needs no transaction around it.
 inline void barePrint(Connection& db, const BareKind& k, int recnum, const QString& number)
 {
     SqlParams p{{QStringLiteral(":r"), recnum}, {QStringLiteral(":u"), k.op}, {QStringLiteral(":m"), k.menu},
@@ -214,55 +218,54 @@ inline QString bareDifferences(Connection& db, int engineRec, int bareRec)
     return QStringLiteral("engine: %1\nbare:   %2").arg(e, b);
 }
 
-// The times of one kind of step, engine beside bare SQL.
+// What the steps of one kind cost, engine beside bare SQL (bench_cpu.h).
 struct BareTimes {
-    std::vector<double> save, print, approve;
+    std::vector<StepCost> save, print, approve;
 };
 
-// One document's save, print and approval in bare SQL, each its own transaction timed into
-// times; the header and lines statements as for bareWrite, partner as ":c". Returns the
-// document's record number. Throws on a failed statement.
+// One document's save, print and approval in bare SQL, each its own transaction (the print a
+// statement that is one), measured into times; the header and lines statements as for
+// bareWrite, partner as ":c". Returns the document's record number. Throws on a failed
+// statement.
 inline int bareSteps(Connection& db, const BareKind& k, int store, const QList<int>& goods, int partner, const QString& header,
                      const QString& lines, BareTimes& times)
 {
     int recnum = 0;
     QString number;
     {
-        Timer t;
+        StepMeter m(&db);
         Transaction tx(db);
         bareSaveTest(db, store, goods, k.outbound);
         SqlParams p = bareGoods(store, goods);
         p.add(QStringLiteral(":c"), partner);
         std::tie(recnum, number) = bareWrite(db, k, header, lines, p);
         tx.commit();
-        times.save.push_back(t.ms());
+        times.save.push_back(m.stop());
     }
     {
-        Timer t;
-        Transaction tx(db);
+        StepMeter m(&db);
         barePrint(db, k, recnum, number);
-        tx.commit();
-        times.print.push_back(t.ms());
+        times.print.push_back(m.stop());
     }
     {
-        Timer t;
+        StepMeter m(&db);
         Transaction tx(db);
         bareApprove(db, k, store, recnum, number);
         tx.commit();
-        times.approve.push_back(t.ms());
+        times.approve.push_back(m.stop());
     }
     return recnum;
 }
 
-// A document's save, print and approval through its engine, each timed into times. Returns
-// its record number, or 0 when a step failed (told).
+// A document's save, print and approval through its engine on connection db, each measured
+// into times. Returns its record number, or 0 when a step failed (told).
 template <class Document>
-int engineSteps(Document& doc, BareTimes& times)
+int engineSteps(Document& doc, const Connection& db, BareTimes& times)
 {
-    auto timed = [](const char* what, std::vector<double>& into, auto step) {
-        Timer t;
+    auto timed = [&db](const char* what, std::vector<StepCost>& into, auto step) {
+        StepMeter m(&db);
         const auto r = step();
-        into.push_back(t.ms());
+        into.push_back(m.stop());
         if (!r) std::fprintf(stderr, "%s: %s\n", what, qPrintable(r.message()));
         return bool(r);
     };

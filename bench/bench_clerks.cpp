@@ -8,7 +8,9 @@
 // first through the engine (SalesDocument, SalesReceipt: the lines typed, save, print,
 // approval, receipt), then as the cheapest one-commit SQL of the same writes
 // (bench_bare_sale.h). Both sides sell the same sales in the same order: each clerk's sales
-// come from its own seeded generator.
+// come from its own seeded generator. Beside the sales a second, the CPU time a sale cost: the
+// clerk processes' and their server processes' (bench_cpu.h), read when the count starts and
+// when it ends, summed, over the sales done in between.
 //
 //   BRIXEL_DB_NAME=bench5y build/bench/bench_clerks
 //
@@ -106,7 +108,11 @@ private:
     std::vector<double> goods_, lines_;
 };
 
-// A clerk: sells from start until end (milliseconds since the epoch), prints "sales failures".
+// A clerk: sells from start until end (milliseconds since the epoch), prints "sales failures
+// finished": the sales begun from start and done before end, the failures among those begun,
+// and the sales done between start and end whenever begun (what the run's CPU time between
+// start and end bought: in a steady run, the part of the sales under way at start that falls
+// after it is as much as the part of those under way at end that falls before it).
 int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, int index, qint64 start, qint64 end)
 {
     Connection& db = *dm.ADOConnection1;
@@ -118,30 +124,32 @@ int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, in
     // clerk has been selling a while (from start) are counted: a workstation's session is
     // warm (its statements prepared, the server's caches of its backend filled) and the
     // other clerks' load running, as in a working day
-    int sold = 0, failures = 0;
+    int sold = 0, failures = 0, finished = 0;
     QString firstWhy;   // the first failure's reason, told to the run
     while (QDateTime::currentMSecsSinceEpoch() < end) {
         const bool counted = QDateTime::currentMSecsSinceEpoch() >= start;
         const BareSale s = sales.next();
         // the clerk's pause before each step
-        auto pausing = [&](BareStep step, double) {
-            if (step != BareStep::Receipt) QThread::msleep(ulong(sales.pause()));
+        auto pausing = [&](BareStep step, const StepCost&) {
+            if (step == BareStep::Save || step == BareStep::Print || step == BareStep::Approve) QThread::msleep(ulong(sales.pause()));
         };
         QThread::msleep(ulong(sales.pause()));
         bool done = false;
         QString why;
         try {
-            done = engine ? engineSale(env, s, pausing, &why) != 0 : bareSale(db, s, pausing) != 0;
+            done = engine ? engineSale(env, s, pausing, &why, false) != 0 : bareSale(db, s, pausing, false) != 0;
         } catch (const std::exception& e) {
             done = false;
             why = QString::fromLocal8Bit(e.what());
         }
-        if (QDateTime::currentMSecsSinceEpoch() >= end) break;   // a sale finished late does not count
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (now >= end) break;   // a sale finished late does not count
+        if (done && now >= start) ++finished;
         if (!counted) continue;
         done ? ++sold : ++failures;
         if (!done && firstWhy.isEmpty()) firstWhy = why.simplified().isEmpty() ? QStringLiteral("?") : why.simplified();
     }
-    std::printf("%d %d\n%s\n", sold, failures, qPrintable(firstWhy));
+    std::printf("%d %d %d\n%s\n", sold, failures, finished, qPrintable(firstWhy));
     return 0;
 }
 
@@ -319,8 +327,11 @@ int main(int argc, char** argv)
 
     for (const int n : counts) {
         double total[2] = {0, 0};   // sales a second, engine and bare, summed over the passes
+        // CPU time of the clerk processes and of their server processes in the counted windows,
+        // and the sales done in them, engine and bare, summed over the passes
+        double clientTotal[2] = {0, 0}, serverTotal[2] = {0, 0}, doneTotal[2] = {0, 0};
         for (int pass = 0; pass < passes; ++pass) {
-            double perSecond[2] = {0, 0};
+            double perSecond[2] = {0, 0}, clientPerSale[2] = {-1, -1}, serverPerSale[2] = {-1, -1};
             for (const bool engine : pass % 2 == 0 ? std::vector<bool>{true, false} : std::vector<bool>{false, true}) {
                 // every run starts from a settled database, as pgbench's do: the rows the run
                 // before wrote vacuumed, the statistics fresh, a checkpoint taken (the pages
@@ -346,20 +357,38 @@ int main(int argc, char** argv)
                                          QStringLiteral("%1:%2").arg(start).arg(end), QString::number(i), shopFile});
                     procs.push_back(std::move(p));
                 }
-                // what the sessions wait on while the clerks sell, sampled every 200 ms
+                // what the sessions wait on while the clerks sell, sampled every 200 ms; the CPU
+                // time of the clerk processes and of their server processes (every session of
+                // the database but this one's) read when the count starts and when it ends
                 QHash<QString, int> waits;
                 int samples = 0;
-                while (QDateTime::currentMSecsSinceEpoch() < end) {
-                    if (QDateTime::currentMSecsSinceEpoch() >= start) {
+                CpuWindow clientCpu, serverCpu;
+                bool begun = false;
+                for (qint64 now = QDateTime::currentMSecsSinceEpoch(); now < end; now = QDateTime::currentMSecsSinceEpoch()) {
+                    if (!begun && now >= start) {
+                        begun = true;
+                        std::vector<int> children, backends;
+                        for (const auto& p : procs) children.push_back(int(p->processId()));
+                        clientCpu.start(std::move(children));
+                        SqlResult b = db.run(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()"
+                                                            " AND backend_type = 'client backend' AND pid <> pg_backend_pid()"));
+                        while (b.next())
+                            if (isLocalServerProcess(b.value(0).toInt())) backends.push_back(b.value(0).toInt());
+                        serverCpu.start(std::move(backends));
+                    }
+                    if (begun) {
                         ++samples;
                         SqlResult w = db.run(QStringLiteral("SELECT wait_event_type || ':' || wait_event, count(*) FROM pg_stat_activity"
                                                             " WHERE datname = current_database() AND wait_event_type IN ('Lock', 'LWLock', 'IO')"
                                                             " AND pid <> pg_backend_pid() GROUP BY 1"));
                         while (w.next()) waits[w.value(0).toString()] += w.value(1).toInt();
                     }
-                    QThread::msleep(200);
+                    const qint64 until = begun ? end : start;
+                    QThread::msleep(ulong(std::clamp<qint64>(until - QDateTime::currentMSecsSinceEpoch(), 1, 200)));
                 }
-                int sold = 0, failures = 0, lost = 0;
+                clientCpu.stop();
+                serverCpu.stop();
+                int sold = 0, failures = 0, lost = 0, finished = 0;
                 QHash<QString, int> reasons;   // the clerks' first failures, by reason
                 for (auto& p : procs) {
                     p->waitForFinished(-1);
@@ -371,6 +400,7 @@ int main(int argc, char** argv)
                     }
                     sold += out[0].trimmed().toInt();
                     failures += out[1].trimmed().toInt();
+                    finished += out.value(2).trimmed().toInt();
                     if (!lines.value(1).trimmed().isEmpty()) ++reasons[lines.value(1).trimmed()];
                 }
                 perSecond[engine ? 0 : 1] = double(sold) / seconds;
@@ -384,6 +414,19 @@ int main(int argc, char** argv)
                             waited.isEmpty() ? "none" : qPrintable(waited.join(QLatin1String(", "))));
                 for (auto it = reasons.begin(); it != reasons.end(); ++it)
                     std::printf("      first failure of %d clerks: %s\n", it.value(), qPrintable(it.key()));
+                const int side = engine ? 0 : 1;
+                if (finished > 0 && clientCpu.lost == 0) clientPerSale[side] = clientCpu.used / finished;
+                if (finished > 0 && serverCpu.lost == 0 && !serverCpu.pids.empty()) serverPerSale[side] = serverCpu.used / finished;
+                std::printf("      CPU per sale (%d sales done while counted): %d clerk processes %.3f ms, their %zu server processes %s\n",
+                            finished, n, finished > 0 ? clientCpu.used / finished : 0.0, serverCpu.pids.size(),
+                            serverCpu.pids.empty() ? "not read (the server is not on this machine)"
+                                                   : qPrintable(QString::number(finished > 0 ? serverCpu.used / finished : 0.0, 'f', 3)
+                                                                + QStringLiteral(" ms")));
+                if (clientCpu.lost || serverCpu.lost)
+                    std::printf("      (%d clerk and %d server processes not read at both ends: no CPU figure)\n", clientCpu.lost, serverCpu.lost);
+                clientTotal[side] += clientCpu.used;
+                serverTotal[side] += serverCpu.used;
+                doneTotal[side] += finished;
                 std::fflush(stdout);
                 if (const int wrong = reminderGroupsWrong(db)) {
                     std::fprintf(stderr, "the count of sales not followed up is wrong after the run (%d groups)\n", wrong);
@@ -395,17 +438,23 @@ int main(int argc, char** argv)
                     return 4;
                 }
             }
-            std::printf("  %3d clerks: engine / bare %.2f; the count of sales not followed up, the stock and the held quantities right\n", n,
-                        perSecond[1] > 0 ? perSecond[0] / perSecond[1] : 0.0);
+            std::printf("  %3d clerks: engine / bare %.2f; CPU per sale: client %s, server %s; the count of sales not followed up, the stock"
+                        " and the held quantities right\n",
+                        n, perSecond[1] > 0 ? perSecond[0] / perSecond[1] : 0.0, cpuPair(clientPerSale[0], clientPerSale[1]).constData(),
+                        cpuPair(serverPerSale[0], serverPerSale[1]).constData());
             total[0] += perSecond[0];
             total[1] += perSecond[1];
         }
         // every pass's sales together: each side went first as often as second (with an even
         // number of passes), and a pass that a few steps held at the lock limit weighs as
         // much as its sales
-        if (passes > 1)
-            std::printf("  %3d clerks, %d passes together: engine %.1f / bare %.1f sales/s = %.2f\n", n, passes, total[0] / passes,
-                        total[1] / passes, total[1] > 0 ? total[0] / total[1] : 0.0);
+        if (passes > 1) {
+            auto perSale = [&](const double* cpu, int side) { return doneTotal[side] > 0 ? cpu[side] / doneTotal[side] : -1.0; };
+            std::printf("  %3d clerks, %d passes together: engine %.1f / bare %.1f sales/s = %.2f; CPU per sale: client %s, server %s\n", n,
+                        passes, total[0] / passes, total[1] / passes, total[1] > 0 ? total[0] / total[1] : 0.0,
+                        cpuPair(perSale(clientTotal, 0), perSale(clientTotal, 1)).constData(),
+                        cpuPair(perSale(serverTotal, 0), perSale(serverTotal, 1)).constData());
+        }
     }
     return 0;
 }

@@ -2,7 +2,8 @@
 //   save, print and approval of a 6-line purchase receipt (采购入库单) through the engine, each
 //   beside the cheapest one-commit SQL of the same writes on the same connection
 //   (bench_bare_steps.h: number, stock locks, header, lines, print marks, the "采购入库货款"
-//   ledger row, approval, log), the rows of both compared after each receipt;
+//   ledger row, approval, log), the rows of both compared after each receipt; each step's
+//   time, its client's CPU time and its server process's (bench_cpu.h);
 //   the purchase query (采购查询) for one month: the form's 查询 and its first paint beside a
 //   hand-written statement of the same lines read by libpq with every value looked at.
 // BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
@@ -135,15 +136,15 @@ int receiptSteps(TDM_data& dm, int rounds)
             doc.header().Note = QStringLiteral("bench");
             for (const Goods& g : goods)
                 if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("10"), QStringLiteral("1.25"), QString(), {}})) return 0;
-            return engineSteps(doc, engineTimes);
+            return engineSteps(doc, db, engineTimes);
         };
         auto bareSide = [&] { return bareSteps(db, kind, store, codes, supplier, header, lines, bare); };
         if (const int failed = benchRound(db, round, store, codes, engine, bareSide); failed != 0) return failed;
     }
-    std::printf("6-line purchase receipt (medians of %d):\n", rounds);
-    row("save", engineTimes.save, bare.save);
-    row("print", engineTimes.print, bare.print);
-    row("approve", engineTimes.approve, bare.approve);
+    std::printf("6-line purchase receipt (medians of %d; CPU of the client's thread and of the server process, engine / bare):\n", rounds);
+    costRow("save", engineTimes.save, bare.save);
+    costRow("print", engineTimes.print, bare.print);
+    costRow("approve", engineTimes.approve, bare.approve);
     std::printf("  rows written by the engine and the bare SQL: the same in all %d receipts\n", rounds);
     return 0;
 }

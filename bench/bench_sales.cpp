@@ -4,7 +4,9 @@
 //   one-commit SQL of the same writes on the same connection (bench_bare_sale.h: number,
 //   stock locks and test, header, lines with cost, list price, discount and both commissions,
 //   print marks, ledger rows, approval, money row, log), the rows of both compared after each
-//   sale (the program stops at the first difference);
+//   sale (the program stops at the first difference); each step's time, its client's CPU time
+//   and its server process's (bench_cpu.h), and the CPU time of a whole sale: the lines typed
+//   (the engine's look-ups), save, print, approval and receipt;
 //   the price look-up dbo.fn_GetSellPrice per call: a customer's price list, a customer
 //   without settings, and a promotion limited to a total quantity, whose look-up sums the
 //   customer's sales of the goods over the promotion's period (the last 365 days).
@@ -81,22 +83,45 @@ int main(int argc, char** argv)
     std::printf("database %s: %s; warehouse %d, customer %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()),
                 sale.store, sale.client, rounds);
 
-    std::vector<double> times[2][4];   // [engine, bare][step]
+    std::vector<StepCost> costs[2][5];   // [engine, bare][step]
+    std::vector<StepCost> cycles[2];     // a sale's steps together, the engine's lines typed with them
     for (int round = 0; round < rounds; ++round) {
         auto engine = [&] {
             QString why;
-            const int recnum = engineSale(env, sale, [&](BareStep step, double ms) { times[0][int(step)].push_back(ms); }, &why);
+            StepCost cycle{0, 0, 0};   // the sum of its steps
+            const int recnum = engineSale(env, sale,
+                                          [&](BareStep step, const StepCost& c) {
+                                              costs[0][int(step)].push_back(c);
+                                              cycle += c;
+                                          },
+                                          &why);
             if (!recnum) std::fprintf(stderr, "%s\n", qPrintable(why));
+            cycles[0].push_back(cycle);
             return recnum;
         };
-        auto bare = [&] { return bareSale(db, sale, [&](BareStep step, double ms) { times[1][int(step)].push_back(ms); }); };
+        auto bare = [&] {
+            StepCost cycle{0, 0, 0};   // the sum of its steps
+            const int recnum = bareSale(db, sale, [&](BareStep step, const StepCost& c) {
+                costs[1][int(step)].push_back(c);
+                cycle += c;
+            });
+            cycles[1].push_back(cycle);
+            return recnum;
+        };
         if (const int failed = benchRound(db, round, sale.store, sale.goods, engine, bare); failed != 0) return failed;
     }
-    std::printf("6-line sales outbound document, two salesmen, received in cash (medians of %d):\n", rounds);
-    row("save", times[0][0], times[1][0]);
-    row("print", times[0][1], times[1][1]);
-    row("approve", times[0][2], times[1][2]);
-    row("receipt", times[0][3], times[1][3]);
+    std::printf("6-line sales outbound document, two salesmen, received in cash (medians of %d; CPU of the client's thread and of the"
+                " server process, engine / bare):\n",
+                rounds);
+    costRow("save", costs[0][0], costs[1][0]);
+    costRow("print", costs[0][1], costs[1][1]);
+    costRow("approve", costs[0][2], costs[1][2]);
+    costRow("receipt", costs[0][3], costs[1][3]);
+    std::printf("  the engine's lines typed (six look-ups): %.2f ms, CPU client %.3f ms, server %.3f ms\n", median(wallTimes(costs[0][4])),
+                clientMedian(costs[0][4]), serverMedian(costs[0][4]));
+    std::printf("  client CPU per sale cycle (lines typed, save, print, approval, receipt): %s\n",
+                cpuPair(clientMedian(cycles[0]), clientMedian(cycles[1])).constData());
+    std::printf("  server CPU per sale cycle: %s\n", cpuPair(serverMedian(cycles[0]), serverMedian(cycles[1])).constData());
     std::printf("  rows written by the engine and the bare SQL: the same in all %d sales\n", rounds);
 
     // ---- price look-ups

@@ -2,7 +2,8 @@
 //   save, print and approval of a 6-line other stock-out document through the engine,
 //   each beside the cheapest one-commit SQL of the same writes on the same connection
 //   (bench_bare_steps.h: number, stock locks and test, header, lines, flags, ledger row,
-//   log), the rows of both compared after each document;
+//   log), the rows of both compared after each document; each step's time, its client's CPU
+//   time and its server process's (bench_cpu.h);
 //   the stock look-up of the save test (current stock, held quantity, goods flag) and the
 //   held quantity alone, per call.
 // BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
@@ -104,15 +105,15 @@ int main(int argc, char** argv)
             doc.header().Note = QStringLiteral("bench");
             for (const Goods& g : goods)
                 if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(), {}})) return 0;
-            return engineSteps(doc, engineTimes);
+            return engineSteps(doc, db, engineTimes);
         };
         auto bareSide = [&] { return bareSteps(db, kind, store, codes, client, header, lines, bare); };
         if (const int failed = benchRound(db, round, store, codes, engine, bareSide); failed != 0) return failed;
     }
-    std::printf("6-line other stock-out document (medians of %d):\n", rounds);
-    row("save", engineTimes.save, bare.save);
-    row("print", engineTimes.print, bare.print);
-    row("approve", engineTimes.approve, bare.approve);
+    std::printf("6-line other stock-out document (medians of %d; CPU of the client's thread and of the server process, engine / bare):\n", rounds);
+    costRow("save", engineTimes.save, bare.save);
+    costRow("print", engineTimes.print, bare.print);
+    costRow("approve", engineTimes.approve, bare.approve);
     std::printf("  rows written by the engine and the bare SQL: the same in all %d documents\n", rounds);
 
     // ---- stock look-ups at random goods of every warehouse
