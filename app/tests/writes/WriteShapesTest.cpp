@@ -43,6 +43,7 @@
 #include "sheet/Workbook.h"
 #include "sys/SysInfo.h"
 #include "ui/DateEdit.h"
+#include "ui/TextBound.h"
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
 
@@ -896,7 +897,7 @@ TEST_F(WriteShapesTest, ATextLongerThanItsColumnIsRefusedByItsBox)
     TFrmKefuToushuEdit editor;
     editor.setComplaint(0, 0);
     open(editor);
-    EXPECT_EQ(editor.FixCode->maxLength(), 52);
-    EXPECT_EQ(editor.TsMan->maxLength(), 50);
-    EXPECT_EQ(editor.TsTel->maxLength(), 50);
+    EXPECT_EQ(kit::boundOf(editor.FixCode), 52);
+    EXPECT_EQ(kit::boundOf(editor.TsMan), 50);
+    EXPECT_EQ(kit::boundOf(editor.TsTel), 50);
 }

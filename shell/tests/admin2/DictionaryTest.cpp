@@ -7,6 +7,7 @@
 #include "admin/FrmInsert.h"
 #include "admin/Frm_BJSZ.h"
 #include "admin/Frmsys.h"
+#include "ui/TextBound.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -211,7 +212,7 @@ TEST_F(AdminTest, EnterpriseInformationIsSavedWhole)
     EXPECT_EQ(f.EdtCOMname->text(), QStringLiteral("红星砖厂"));
     EXPECT_EQ(f.EdtTel->text(), QStringLiteral("0571-1"));
     EXPECT_FALSE(f.EdtSoftName->isVisibleTo(&f));
-    EXPECT_EQ(f.EdtCOMname->maxLength(), 100);   // the column's length
+    EXPECT_EQ(kit::boundOf(f.EdtCOMname), 100);   // the column's length
     f.EdtCOMname->setText(QStringLiteral("  红星新型建材  "));
     f.EdtTel->clear();
     f.EdtAdder->setText(QStringLiteral("工业路1号 'O''Brien'"));
