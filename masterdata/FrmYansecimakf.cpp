@@ -189,7 +189,7 @@ bool TFrmYansecimakf::deleteEntry()
     }
     if (ShowQuestionBox(QStringLiteral("数据删除后不能恢复,是否确定删除?"), this) != MsgResult::Yes) return false;
     const std::optional<StepResult> r =
-        guardedStep(this, QStringLiteral("deleteEntry"), QStringLiteral("删除失败!"), [&] { return WarehouseSteps::remove(shownId_); });
+        guardedStep(this, QStringLiteral("deleteEntry"), QStringLiteral("删除失败!"), [&] { return WarehouseSteps::remove(shownId_, Workstation::program()); });
     if (!r) return false;
     if (!*r) {
         showStepWarning(*r);
