@@ -65,7 +65,7 @@ bool TFrmFixListMuluEdit::save()
             saved = id.ok();
             if (!saved) showHint(id.message());
         } else {
-            saved = showStep(AssetSteps::renameClass(classId_, name));
+            saved = showStep(AssetSteps::renameClass(classId_, name, Workstation::program()));
         }
     });
     if (!saved) return false;

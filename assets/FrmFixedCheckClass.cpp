@@ -28,14 +28,8 @@ TFolderItemsList::Setup checkClassSetup()
     };
     s.edit = [](int classId, int id, DataSet* list, QWidget* parent) { return ShowCheckItemEditor(classId, id, list, parent); };
     s.import = [](int classId, const QString& className, QWidget* parent) { return ShowFixedCheckItemImport(classId, className, parent); };
-    s.removeItems = [](const QList<int>& ids) {
-        equipment::removeItems(ids);
-        return StepResult::done();
-    };
-    s.removeFolder = [](int classId) {
-        equipment::removeClassItems(classId);
-        return StepResult::done();
-    };
+    s.removeItems = [](const QList<int>& ids) { return equipment::removeItems(ids, Workstation::program()).refusal(); };
+    s.removeFolder = [](int classId) { return equipment::removeClassItems(classId, Workstation::program()).refusal(); };
     s.paste = [](int source, int target, const QString& targetName) { return equipment::pasteItems(source, target, targetName); };
     s.move = [](const QList<int>& ids, int target) { return equipment::moveItems(ids, target); };
     return s;

@@ -13,6 +13,7 @@
 #include "lists/ComboFillers.h"
 #include "names/Rights.h"
 #include "ui/DataGrid.h"
+#include "ui/TextBound.h"
 #include "ui/CommandKeys.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
@@ -89,7 +90,7 @@ TFrmDeliveryOntherEdit::TFrmDeliveryOntherEdit(QWidget* parent) : BaseForm(paren
     DelCode->setFocusPolicy(Qt::NoFocus);
     kit::addField(g, 0, 0, QStringLiteral("配送单号"), DelCode);
     CarCPH = kit::named(new QLineEdit, QStringLiteral("CarCPH"));
-    CarCPH->setMaxLength(50);
+    kit::boundTo(CarCPH, 50);
     CarCPHButton = CarCPH->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     CarCPHButton->setObjectName(QStringLiteral("CarCPHButton"));
     CarCPHButton->setText(QStringLiteral("车辆选择"));
@@ -108,14 +109,14 @@ TFrmDeliveryOntherEdit::TFrmDeliveryOntherEdit(QWidget* parent) : BaseForm(paren
     SPSongLaMan = pickerButton(QStringLiteral("SPSongLaMan"), QStringLiteral("配送人员选择"));
     addComboWithPicker(g, 2, 0, QStringLiteral("配送人员"), SongLaMan, SPSongLaMan);
     UserName = kit::named(new QLineEdit, QStringLiteral("UserName"));
-    UserName->setMaxLength(100);
+    kit::boundTo(UserName, 100);
     kit::addField(g, 2, 2, QStringLiteral("联系人"), UserName);
 
     UserTele = kit::named(new QLineEdit, QStringLiteral("UserTele"));
-    UserTele->setMaxLength(100);
+    kit::boundTo(UserTele, 100);
     kit::addField(g, 3, 0, QStringLiteral("联系电话"), UserTele);
     UserAddress = kit::named(new QLineEdit, QStringLiteral("UserAddress"));
-    UserAddress->setMaxLength(500);
+    kit::boundTo(UserAddress, 500);
     kit::addField(g, 3, 2, QStringLiteral("配送地址"), UserAddress);
 
     GoodsInfo = kit::named(new QLineEdit, QStringLiteral("GoodsInfo"));

@@ -202,7 +202,7 @@ void TFrmBaseClient::renameCategory(int id, const QString& name)
 {
     bool ok = false;
     try {
-        ok = showStep(PartnerSteps::renameCategory(id, name));
+        ok = showStep(PartnerSteps::renameCategory(id, name, Workstation::program()));
     } catch (const DbError& e) {
         failed(e, QStringLiteral("renameCategory"), QStringLiteral("保存失败！"), QStringLiteral("系统提示"), false);
     }
@@ -215,11 +215,15 @@ void TFrmBaseClient::renameCategory(int id, const QString& name)
 
 void TFrmBaseClient::DelFolderClick()
 {
+    if (!HasRight(Right::DeleteBaseData)) {
+        showHint(QStringLiteral("没有删除基础资料权限！"));
+        return;
+    }
     const int id = TreeView1->currentId();
     if (id <= 0) return;
     if (!askQuestion(QStringLiteral("删除是彻底删除，是否确认删除吗？"))) return;
     try {
-        if (!showStep(PartnerSteps::deleteCategory(id))) return;
+        if (!showStep(PartnerSteps::deleteCategory(id, Workstation::program()))) return;
     } catch (const DbError& e) {
         failed(e, QStringLiteral("deleteCategory"), QStringLiteral("删除失败！"), QStringLiteral("系统提示"), true);
         return;

@@ -97,7 +97,7 @@ void TFrmDepartment::DeleteClick()
     if (id <= 0) return;
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     if (!guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"),
-                     [&] { return showStep(DepartmentSteps::remove(id)); })
+                     [&] { return showStep(DepartmentSteps::remove(id, Workstation::program())); })
              .value_or(false))
         return;
     showHint(QStringLiteral("删除成功!"));

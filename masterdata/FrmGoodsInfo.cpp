@@ -364,7 +364,7 @@ void TFrmGoodsInfo::deleteFolder()
     if (id <= 0) return;
     if (ShowQuestionBox(QStringLiteral("数据删除后不能恢复,是否确定删除?"), this) != MsgResult::Yes) return;
     if (!guardedStep(this, QStringLiteral("deleteFolder"), QStringLiteral("删除失败!"),
-                     [&] { return showStep(GoodsSteps::deleteFolder(id)); })
+                     [&] { return showStep(GoodsSteps::deleteFolder(id, Workstation::program())); })
              .value_or(false))
         return;
     showHint(QStringLiteral("删除成功!"));

@@ -9,6 +9,7 @@
 #include "lists/ComboFillers.h"
 #include "db/DataSet.h"
 #include "ui/DateEdit.h"
+#include "ui/TextBound.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
@@ -89,7 +90,7 @@ TFrmPensonInfo::TFrmPensonInfo(QWidget* parent) : TRecordEditorBase(parent)
     QGridLayout* g = fieldsLayout();
     // the code is the key: typed for a new person only
     C_code = kit::named(new QLineEdit, QStringLiteral("C_code"));
-    C_code->setMaxLength(50);
+    kit::boundTo(C_code, 50);
     kit::addField(g, 0, 0, QStringLiteral("人员编号"), C_code);
     C_name = Fields->add(g, 0, 2, QStringLiteral("姓    名"), kit::named(new QLineEdit, QStringLiteral("C_name")), QStringLiteral("C_name"));
     C_sex = Fields->addCombo(g, 1, 0, QStringLiteral("性    别"), kit::named(new QComboBox, QStringLiteral("C_sex")),

@@ -6,6 +6,7 @@
 #include "WarehouseSteps.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 
@@ -44,9 +45,9 @@ TFrmYansecimakf::TFrmYansecimakf(int kind, QWidget* parent) : BaseForm(parent), 
 
     auto* edits = new QGridLayout;
     NumberCode = kit::named(new QLineEdit, QStringLiteral("NumberCode"));
-    NumberCode->setMaxLength(40);
+    kit::boundTo(NumberCode, 40);
     ClientName = kit::named(new QLineEdit, QStringLiteral("ClientName"));
-    ClientName->setMaxLength(40);
+    kit::boundTo(ClientName, 40);
     LabelCode = kit::addField(edits, 0, 0, stores ? QStringLiteral("库房编码") : QStringLiteral("编号(条码)"), NumberCode);
     LabelName = kit::addField(edits, 0, 2, stores ? QStringLiteral("库房名称") : QStringLiteral("名称"), ClientName);
     RadioGroupState = kit::named(new QGroupBox(QStringLiteral("状态")), QStringLiteral("RadioGroupState"));
@@ -188,7 +189,7 @@ bool TFrmYansecimakf::deleteEntry()
     }
     if (ShowQuestionBox(QStringLiteral("数据删除后不能恢复,是否确定删除?"), this) != MsgResult::Yes) return false;
     const std::optional<StepResult> r =
-        guardedStep(this, QStringLiteral("deleteEntry"), QStringLiteral("删除失败!"), [&] { return WarehouseSteps::remove(shownId_); });
+        guardedStep(this, QStringLiteral("deleteEntry"), QStringLiteral("删除失败!"), [&] { return WarehouseSteps::remove(shownId_, Workstation::program()); });
     if (!r) return false;
     if (!*r) {
         showStepWarning(*r);

@@ -6,6 +6,7 @@
 #include "NumberingSettings.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/MoneyEdit.h"
 #include "ui/Modal.h"
@@ -43,7 +44,7 @@ TfrmXuhaoNo::TfrmXuhaoNo(QWidget* parent) : BaseForm(parent)
 
     auto* edits = new QGridLayout;
     EditQianzui = kit::named(new QLineEdit(this), QStringLiteral("EditQianzui"));
-    EditQianzui->setMaxLength(10);
+    kit::boundTo(EditQianzui, 10);
     EditCurrNo = kit::named(new MoneyEdit(MoneyEdit::Count, this), QStringLiteral("EditCurrNo"));
     EditMaxNo = kit::named(new MoneyEdit(MoneyEdit::Count, this), QStringLiteral("EditMaxNo"));
     for (MoneyEdit* e : {EditCurrNo, EditMaxNo}) e->setAllowNegative(false);

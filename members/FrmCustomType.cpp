@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "names/Rights.h"
 #include "ui/DataGrid.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
@@ -30,8 +31,8 @@ TFrmCustomType::TFrmCustomType(int TypeFlag, QWidget* parent) : BaseForm(parent)
     TypeDis = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("TypeDis"));
     TypeJifen = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("TypeJifen"));
     TypeNote = kit::named(new QLineEdit, QStringLiteral("TypeNote"));
-    TypeName->setMaxLength(50);
-    TypeNote->setMaxLength(255);
+    kit::boundTo(TypeName, 50);
+    kit::boundTo(TypeNote, 255);
     if (kind_ == 0) {
         LabName = kit::addField(g, 0, 0, QStringLiteral("类型名称"), TypeName);
         LabDis = kit::addField(g, 0, 2, QStringLiteral("默认折扣"), TypeDis);

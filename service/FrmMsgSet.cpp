@@ -51,9 +51,9 @@ TFrmMsgSet::TFrmMsgSet(QWidget* parent) : BaseForm(parent)
     DxQianzui = kit::named(new QLineEdit, QStringLiteral("DxQianzui"));
     DxHouzui = kit::named(new QLineEdit, QStringLiteral("DxHouzui"));
     // each box takes what its column keeps; the password is kept encrypted, as the hex of a
-    // nonce, a tag and its UTF-8 bytes (three at most to a character)
+    // nonce, a tag and its UTF-8 bytes (four at most to a character)
     for (QLineEdit* e : {DxCode, DxQianzui, DxHouzui}) kit::boundByColumn(e, QStringLiteral("SysSetInfo"), e->objectName());
-    kit::boundTo(DxPwr, (kit::columnLength(QStringLiteral("SysSetInfo"), QStringLiteral("DxPwr")) / 2 - 40) / 3);
+    kit::boundTo(DxPwr, (kit::columnLength(QStringLiteral("SysSetInfo"), QStringLiteral("DxPwr")) / 2 - 40) / 4);
     Dxqiyong = kit::named(new QCheckBox(QStringLiteral("启用短信(启用后才真正执行发送短信)。必须要能上网的情况下发送。")),
                           QStringLiteral("Dxqiyong"));
     Dxshengyu = kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("Dxshengyu"));
@@ -85,7 +85,7 @@ TFrmMsgSet::TFrmMsgSet(QWidget* parent) : BaseForm(parent)
     OldPwr->setEchoMode(QLineEdit::Password);
     NewPwr = kit::named(new QLineEdit, QStringLiteral("NewPwr"));
     NewPwr->setEchoMode(QLineEdit::Password);
-    NewPwr->setMaxLength(DxPwr->maxLength());   // it becomes the account's password
+    kit::boundTo(NewPwr, kit::boundOf(DxPwr));   // it becomes the account's password
     BtnChangePwr = kit::button(QStringLiteral("BtnChangePwr"), QStringLiteral("密码修改"), this);
     kit::addField(pg, 0, 0, QStringLiteral("原密码"), OldPwr);
     kit::addField(pg, 1, 0, QStringLiteral("新密码"), NewPwr);

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "Guarded.h"
 #include "ui/BtnImage.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 
 #include <QApplication>
@@ -57,13 +58,13 @@ TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     id_->setInsertPolicy(QComboBox::NoInsert);
     // a whole line of the list: a staff code (up to 50 characters), "|" and the account's name
     // (up to 50); a shorter limit cut a picked line, which then matched no account
-    id_->lineEdit()->setMaxLength(50 + 1 + 50);
+    kit::boundTo(id_->lineEdit(), 50 + 1 + 50);
     id_->installEventFilter(this);
     id_->lineEdit()->installEventFilter(this);
 
     pwd_ = kit::named(new QLineEdit(this), QStringLiteral("pwd"));
     pwd_->setEchoMode(QLineEdit::Password);
-    pwd_->setMaxLength(20);
+    kit::boundTo(pwd_, 20);
 
     Image2 = kit::named(new TBtnImage(this), QStringLiteral("Image2"));
     Image4 = kit::named(new TBtnImage(this), QStringLiteral("Image4"));

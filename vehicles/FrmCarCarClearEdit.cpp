@@ -20,6 +20,7 @@
 #include "names/PrintKinds.h"
 #include "print/DocumentPrint.h"
 #include "ui/DateEdit.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
@@ -72,7 +73,7 @@ TFrmCarCarClearEdit::TFrmCarCarClearEdit(QWidget* parent) : BaseForm(parent)
     auto* find = new QGroupBox(u("查询条件>>"));
     auto* fg = new QGridLayout(find);
     CarCPH = kit::named(new QLineEdit, QStringLiteral("CarCPH"));
-    CarCPH->setMaxLength(50);
+    kit::boundTo(CarCPH, 50);
     CarCPHButton = CarCPH->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     CarCPHButton->setObjectName(QStringLiteral("CarCPHButton"));
     CarCPHButton->setText(u("车辆选择"));

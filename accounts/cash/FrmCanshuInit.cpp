@@ -108,7 +108,7 @@ void TFrmCanshuInit::renameCategory(int id, const QString& name)
 {
     bool ok = false;
     try {
-        ok = showStep(RenameAccountCategory(Connection::main(), id, name));
+        ok = showStep(RenameAccountCategory(Workstation::program(), id, name));
     } catch (const DbError& e) {
         AppendErrorLog(e, formClassName(), QStringLiteral("renameCategory"), moneytext::CategoryRenameFailed);
         RestoreCursor();

@@ -14,6 +14,7 @@
 #include "print/Report.h"
 #include "print/ReportPrint.h"
 #include "ui/DateEdit.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
@@ -88,10 +89,10 @@ TFrmChangeSyInfo::TFrmChangeSyInfo(QWidget* parent) : BaseForm(parent), steps_(W
     KemuIn = kit::named(new AccountBox(accountkind::CashOrBank), QStringLiteral("KemuIn"));
     kit::addField(g, 2, 2, QStringLiteral("转入科目"), KemuIn);
     Notes = kit::named(new QLineEdit, QStringLiteral("Notes"));
-    Notes->setMaxLength(255);
+    kit::boundTo(Notes, 255);
     kit::addField(g, 3, 0, QStringLiteral("转移说明"), Notes, 3);
     ComeNote = kit::named(new QLineEdit, QStringLiteral("ComeNote"));
-    ComeNote->setMaxLength(200);
+    kit::boundTo(ComeNote, 200);
     kit::addField(g, 4, 0, QStringLiteral("摘    要"), ComeNote, 3);
 
     auto* bar = new QHBoxLayout;

@@ -13,6 +13,7 @@
 #include "print/Report.h"
 #include "print/ReportPrint.h"
 #include "ui/DateEdit.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
@@ -44,7 +45,7 @@ MoneyEdit* money(const QString& name)
 QLineEdit* line(const QString& name, int maxLength)
 {
     auto* e = kit::named(new QLineEdit, name);
-    e->setMaxLength(maxLength);
+    kit::boundTo(e, maxLength);
     return e;
 }
 

@@ -3,6 +3,7 @@
 #include "cash/CashTexts.h"
 #include "Guarded.h"
 #include "ui/FormKit.h"
+#include "ui/TextBound.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 
@@ -20,14 +21,14 @@ TOtherMoneyDialog::TOtherMoneyDialog(const Look& look, QWidget* parent)
     setCaption(look.caption);
     QGridLayout* g = partyLayout();
     CarCode = kit::named(new QLineEdit, QStringLiteral("CarCode"));
-    CarCode->setMaxLength(50);
+    kit::boundTo(CarCode, 50);
     addField(g, 0, 0, QStringLiteral("业务单号"), CarCode);
     addWithButton(g, 0, 2, QStringLiteral("部    门"), DepartID, SPDepartID);
     UserName = kit::named(new QLineEdit, QStringLiteral("UserName"));
-    UserName->setMaxLength(100);
+    kit::boundTo(UserName, 100);
     addField(g, 1, 0, QStringLiteral("客户名称"), UserName);
     Summary = kit::named(new QLineEdit, look.summaryName);
-    Summary->setMaxLength(200);
+    kit::boundTo(Summary, 200);
     addField(g, 1, 2, QStringLiteral("摘    要"), Summary);
     setMemberRowsVisible(false);
     resize(600, 400);

@@ -5,6 +5,7 @@
 #include "cash/MoneyTexts.h"
 #include "lists/ComboFillers.h"
 #include "ui/FormKit.h"
+#include "ui/TextBound.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
@@ -38,7 +39,7 @@ TSettleDialogBase::SettleLook receiptLook()
 QLineEdit* receiptLine(const QString& name, int maxLength)
 {
     auto* e = kit::named(new QLineEdit, name);
-    e->setMaxLength(maxLength);
+    kit::boundTo(e, maxLength);
     return e;
 }
 

@@ -5,6 +5,7 @@
 #include "Launchers.h"
 #include "MasterPickers.h"
 #include "ui/DateEdit.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
@@ -24,7 +25,7 @@ namespace {
 QLineEdit* settleLine(const QString& name, int maxLength)
 {
     auto* e = kit::named(new QLineEdit, name);
-    e->setMaxLength(maxLength);
+    kit::boundTo(e, maxLength);
     return e;
 }
 

@@ -89,8 +89,10 @@ Result<int> addClass(int parentId, const QString& name, Connection& db)
     return TreeStore(classTable(), db).add(parentId, {{QStringLiteral("FixClassName"), name.trimmed()}});
 }
 
-StepResult renameClass(int classId, const QString& name, Connection& db)
+StepResult renameClass(int classId, const QString& name, const Workstation& ws)
 {
+    if (!ws.right(Right::AssetAddition)) return StepResult::refuse(S("你没有权限修改！"));
+    Connection& db = ws.connection();
     if (StepResult fits = classNameFits(name, db); !fits) return fits;
     const int n = db.execute(QStringLiteral("UPDATE FixedClass SET FixClassName = :n WHERE FixClassID = :id"),
                              {{QStringLiteral(":n"), name.trimmed()}, {QStringLiteral(":id"), classId}});

@@ -32,7 +32,9 @@ TreeTable classTable();
 // A new class under parentId (0 or less: at the top), its ParentID and Paths written in the
 // transaction of its insert with the id the server gave it. Refuses a blank name.
 Result<int> addClass(int parentId, const QString& name, Connection& db = Connection::main());
-StepResult renameClass(int classId, const QString& name, Connection& db = Connection::main());
+// Renames a class, on ws's connection, under the right of the asset window (资产增加) whose
+// tree offers it ("你没有权限修改！"); the same name checks as a new class.
+StepResult renameClass(int classId, const QString& name, const Workstation& ws);
 // Deletes a class that has no sub-classes, no assets and no inspection items; needs right
 // 104050 (删除基础资料).
 StepResult removeClass(int classId, const Workstation& ws);

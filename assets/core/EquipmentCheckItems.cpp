@@ -118,8 +118,10 @@ StepResult moveItems(const QList<int>& checkIds, int target, Connection& db)
     return StepResult::done();
 }
 
-int removeItems(const QList<int>& checkIds, Connection& db)
+Result<int> removeItems(const QList<int>& checkIds, const Workstation& ws)
 {
+    if (!ws.right(Right::InspectionParameters)) return Result<int>::refuse(QStringLiteral("你没有权限删除！"));
+    Connection& db = ws.connection();
     Transaction t(db);
     int removed = 0;
     for (int id : checkIds)
@@ -128,9 +130,10 @@ int removeItems(const QList<int>& checkIds, Connection& db)
     return removed;
 }
 
-int removeClassItems(int classId, Connection& db)
+Result<int> removeClassItems(int classId, const Workstation& ws)
 {
-    return db.execute(QStringLiteral("DELETE FROM FixedCheckClass WHERE FixClassID = :c"), {{QStringLiteral(":c"), classId}});
+    if (!ws.right(Right::InspectionParameters)) return Result<int>::refuse(QStringLiteral("你没有权限删除！"));
+    return ws.connection().execute(QStringLiteral("DELETE FROM FixedCheckClass WHERE FixClassID = :c"), {{QStringLiteral(":c"), classId}});
 }
 
 Result<CheckItemImportResult> importItems(int classId, const QString& className, const QVector<CheckItemImportRow>& rows,

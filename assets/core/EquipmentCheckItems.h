@@ -14,6 +14,7 @@
 #pragma once
 
 #include "TreeStore.h"
+#include "Workstation.h"
 #include "lists/CheckItemRows.h"
 #include "core/Step.h"
 #include "db/Connection.h"
@@ -58,10 +59,12 @@ Result<int> pasteItems(int source, int target, const QString& targetName, Connec
 // ("类目目录移动失败!" when an item or the class is gone). Throws DbError.
 StepResult moveItems(const QList<int>& checkIds, int target, Connection& db = Connection::main());
 
-// Deletes the items (one transaction) or every item of a class; the results recorded with
-// them stay with their inspection records. The number deleted. Throws DbError.
-int removeItems(const QList<int>& checkIds, Connection& db = Connection::main());
-int removeClassItems(int classId, Connection& db = Connection::main());
+// Deletes the items (one transaction) or every item of a class, on ws's connection; the
+// results recorded with them stay with their inspection records. Under the right of the
+// inspection items' window (巡检参数), which offers them ("你没有权限删除！"). The number
+// deleted. Throws DbError.
+Result<int> removeItems(const QList<int>& checkIds, const Workstation& ws);
+Result<int> removeClassItems(int classId, const Workstation& ws);
 
 // One worksheet row of an import, texts trimmed; what the import added and left out.
 using ::CheckItemImportResult;

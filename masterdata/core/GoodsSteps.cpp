@@ -110,9 +110,10 @@ StepResult deleteGoods(const QList<int>& goodsCodes, Connection& db)
     return StepResult::done();
 }
 
-StepResult deleteFolder(int muluId, Connection& db)
+StepResult deleteFolder(int muluId, const Workstation& ws)
 {
-    TreeStore tree(folderTable(), db);
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
+    TreeStore tree(folderTable(), ws.connection());
     return tree.remove(muluId, TreeStore::Children::Refuse,
                        {{QStringLiteral("GoodsInfoList"), QStringLiteral("MuluID"), QStringLiteral("该目录下有商品,不能删除!")},
                         {QStringLiteral("DataGuanxia"), QStringLiteral("DepartID"),

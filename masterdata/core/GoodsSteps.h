@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TreeStore.h"
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
@@ -36,7 +37,7 @@ QString goodsInUse(int goodsCode, Connection& db = Connection::main());
 StepResult deleteGoods(const QList<int>& goodsCodes, Connection& db = Connection::main());
 
 // Deletes a folder that has no subfolders, no goods and is named by no scope, price setting
-// or production setting.
-StepResult deleteFolder(int muluId, Connection& db = Connection::main());
+// or production setting, on ws's connection; needs right 104050 ("没有删除基础资料权限！").
+StepResult deleteFolder(int muluId, const Workstation& ws);
 
 } // namespace GoodsSteps

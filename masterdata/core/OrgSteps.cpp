@@ -36,8 +36,10 @@ QVector<TreeUse> uses(Connection& db)
     return out;
 }
 
-StepResult remove(int departId, Connection& db)
+StepResult remove(int departId, const Workstation& ws)
 {
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
+    Connection& db = ws.connection();
     TreeTable t = TreeTable::departments();
     t.childrenText = QStringLiteral("该部门下还有下级部门，不能删除！");
     return TreeStore(t, db).remove(departId, TreeStore::Children::Refuse, uses(db));

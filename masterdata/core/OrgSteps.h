@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TreeStore.h"
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
@@ -22,8 +23,9 @@ QVector<TreeUse> uses(Connection& db = Connection::main());
 
 // Deletes a department that has no sub-departments and that nothing names, in one
 // transaction; refused with "该部门下还有下级部门，不能删除！", "该部门下还有人员，不能删除！",
-// "该部门已设为操作员的管辖部门，不能删除！" or "该部门已有业务数据，不能删除！". The right and the
-// question are the form's. Throws DbError.
-StepResult remove(int departId, Connection& db = Connection::main());
+// "该部门已设为操作员的管辖部门，不能删除！" or "该部门已有业务数据，不能删除！", on ws's
+// connection; needs right 104050 ("没有删除基础资料权限！"). The question is the form's.
+// Throws DbError.
+StepResult remove(int departId, const Workstation& ws);
 
 } // namespace DepartmentSteps

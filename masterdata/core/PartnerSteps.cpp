@@ -47,8 +47,10 @@ Result<int> addCategory(int parentId, const QString& name, Connection& db)
     return tree.add(parentId, {{QStringLiteral("TypeName"), name.trimmed()}});
 }
 
-StepResult renameCategory(int id, const QString& name, Connection& db)
+StepResult renameCategory(int id, const QString& name, const Workstation& ws)
 {
+    if (!ws.right(Right::Partners)) return StepResult::refuse(QStringLiteral("你没有权限修改！"));
+    Connection& db = ws.connection();
     const QString n = name.trimmed();
     if (n.isEmpty()) return StepResult::refuse(QString());
     if (n.size() > kCategoryNameLength) return StepResult::refuse(QStringLiteral("目录名称不能超过100个字！"));
@@ -58,9 +60,10 @@ StepResult renameCategory(int id, const QString& name, Connection& db)
     return StepResult::done();
 }
 
-StepResult deleteCategory(int id, Connection& db)
+StepResult deleteCategory(int id, const Workstation& ws)
 {
-    TreeStore tree(categoryTable(), db);
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
+    TreeStore tree(categoryTable(), ws.connection());
     return tree.remove(id, TreeStore::Children::Refuse,
                        {{QStringLiteral("ClientInfo"), QStringLiteral("TypeID"), QStringLiteral("本目录下面有客户数据，不能删除！")},
                         {QStringLiteral("DataGuanxia"), QStringLiteral("DepartID"),

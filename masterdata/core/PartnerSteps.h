@@ -28,12 +28,15 @@ TreeTable categoryTable();
 // A new category named name under parentId (0 or less: a top category): its id. Throws
 // DbError.
 Result<int> addCategory(int parentId, const QString& name, Connection& db = Connection::main());
-// Renames a category; a blank name is refused without a message. Throws DbError.
-StepResult renameCategory(int id, const QString& name, Connection& db = Connection::main());
+// Renames a category, on ws's connection, under the right of the partner window (往来单位)
+// that offers it ("你没有权限修改！"); a blank name is refused without a message. Throws
+// DbError.
+StepResult renameCategory(int id, const QString& name, const Workstation& ws);
 // Deletes a category without subcategories and partners that no operator's scope names:
 // "有下属目录,请先删除下属目录,才能删除!", "本目录下面有客户数据，不能删除！",
-// "该目录在人员的管辖客户范围中,不能删除!". Throws DbError.
-StepResult deleteCategory(int id, Connection& db = Connection::main());
+// "该目录在人员的管辖客户范围中,不能删除!"; needs right 104050, as every delete of base data
+// ("没有删除基础资料权限！"). Throws DbError.
+StepResult deleteCategory(int id, const Workstation& ws);
 
 // The partners of one category, not those of its subcategories, with the kind's name in
 // LeixingFlagName, by code. No data scope applies to this list.

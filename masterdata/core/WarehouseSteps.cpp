@@ -94,8 +94,10 @@ QString warehouseInUse(int storeId, Connection& db)
     return QString();
 }
 
-StepResult remove(int storeId, Connection& db)
+StepResult remove(int storeId, const Workstation& ws)
 {
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
+    Connection& db = ws.connection();
     Transaction t(db);
     const QVariant kind = db.scalar(QStringLiteral("SELECT TypeFlags FROM YansecimaKf WHERE StoreID = :s FOR UPDATE"),
                                     {{QStringLiteral(":s"), storeId}});

@@ -4,6 +4,7 @@
 // case ignored (the database's unique index backs the check against two workstations).
 #pragma once
 
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
@@ -39,7 +40,8 @@ StepResult save(int kind, CodedEntry& entry, Connection& db = Connection::main()
 // Why a warehouse cannot be deleted (documents, orders, stock, stocktakes, production
 // orders or an operator's scope name it); empty when nothing does.
 QString warehouseInUse(int storeId, Connection& db = Connection::main());
-// Deletes an entry; a warehouse only while nothing names it.
-StepResult remove(int storeId, Connection& db = Connection::main());
+// Deletes an entry, on ws's connection; a warehouse only while nothing names it. Needs right
+// 104050 ("没有删除基础资料权限！").
+StepResult remove(int storeId, const Workstation& ws);
 
 } // namespace WarehouseSteps

@@ -294,12 +294,16 @@ ScopeColumns OrderDocument::listScopes(const OrderKind& kind)
     return c;
 }
 
-QVariant OrderDocument::findApproved(const OrderKind& kind, const QString& number, const Workstation& ws)
+TypedLookup OrderDocument::approvedLookup(const OrderKind& kind)
 {
     const QString a = kind.hasProduct() ? QStringLiteral("a.") : QString();
-    const TypedLookup approved{kindOrdersBase(kind, QStringLiteral("OrderRecnum"), QStringLiteral("InOutFlags & %1 = %1").arg(orderflag::Approved)),
-                               a + QStringLiteral("InOutNo = :typed"), listScopes(kind), kindAlias(kind), a + QStringLiteral("OrderRecnum")};
-    return findTyped(ws, approved, number);
+    return {kindOrdersBase(kind, QStringLiteral("OrderRecnum"), QStringLiteral("InOutFlags & %1 = %1").arg(orderflag::Approved)),
+            a + QStringLiteral("InOutNo = :typed"), listScopes(kind), kindAlias(kind), a + QStringLiteral("OrderRecnum")};
+}
+
+QVariant OrderDocument::findApproved(const OrderKind& kind, const QString& number, const Workstation& ws)
+{
+    return findTyped(ws, approvedLookup(kind), number);
 }
 
 } // namespace orders

@@ -128,6 +128,9 @@ public:
     // a sale its sales order, a production order its plan). Invalid when there is none in
     // reach. Throws DbError.
     static QVariant findApproved(const OrderKind& kind, const QString& number, const Workstation& ws);
+    // That look-up (its key OrderRecnum), for a step that writes into the order its
+    // document names (findReached).
+    static TypedLookup approvedLookup(const OrderKind& kind);
 
 protected:
     lifecycle::AlongWith rejecting() override;

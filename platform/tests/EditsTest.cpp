@@ -4,6 +4,8 @@
 
 #include "db/DataSet.h"
 #include "ui/CodeLookupEdit.h"
+#include "ui/DataGrid.h"
+#include "ui/TextBound.h"
 #include "ui/DateEdit.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
@@ -13,6 +15,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
@@ -429,6 +433,112 @@ TEST(Edits, BoxesTakeNoMoreThanTheirColumnsKeep)
     }
 }
 
+// A bound counts characters as its column does, never UTF-16 units: a column of 10 takes 10
+// emoji, and a character of two units typed, pasted or committed past the bound is left out
+// whole, never cut in half (a half is text the database refuses at the save). The same for a
+// bound line box, an editable combo, a note and a grid's text cell.
+TEST(Edits, BoundsCountCharactersAndKeepThemWhole)
+{
+    const QString e = QString::fromUtf8("\xF0\x9F\x98\x80");   // an emoji: two units
+    const QString nineCjk = QStringLiteral("一二三四五六七八九");
+    DataSet ds;
+    ds.createFields({field(QStringLiteral("Name"), FieldType::String, 10), field(QStringLiteral("Kind"), FieldType::String, 10),
+                     field(QStringLiteral("Notes"), FieldType::String, 10)});
+    ds.setEditable(true);
+    ds.appendRow({QVariant(), QVariant(), QVariant()});
+    Window win;
+    auto* grid = new QGridLayout;
+    static_cast<QGridLayout*>(win.w.layout())->addLayout(grid, 1, 0);
+    FieldBinder b;
+    b.setDataSet(&ds);
+    auto* name = b.add(grid, 0, 0, QStringLiteral("名称"), kit::named(new QLineEdit, QStringLiteral("EdName")), QStringLiteral("Name"));
+    auto* kind = b.addCombo(grid, 1, 0, QStringLiteral("类型"), kit::named(new QComboBox, QStringLiteral("CBKind")), QStringLiteral("Kind"),
+                            ComboValue::Text);
+    kind->setEditable(true);
+    auto* notes = b.add(grid, 2, 0, QStringLiteral("说明"), kit::named(new MemoEdit, QStringLiteral("EdNotes")), QStringLiteral("Notes"));
+    auto* cells = win.add(new DataGrid);
+    cells->setDataSet(&ds);
+    b.load();
+
+    // the box a case types into; a grid's cell editor is opened on the Name cell
+    const auto boxOf = [&](const char* which) -> QWidget* {
+        const QString w = QString::fromLatin1(which);
+        if (w == QLatin1String("line")) return name;
+        if (w == QLatin1String("combo")) return kind->lineEdit();
+        if (w == QLatin1String("memo")) return notes;
+        const QModelIndex cell = ds.index(0, ds.fieldIndex(QStringLiteral("Name")));
+        cells->setCurrentIndex(cell);
+        cells->edit(cell);
+        for (QLineEdit* l : cells->viewport()->findChildren<QLineEdit*>())
+            if (l->isVisible()) return l;
+        return nullptr;
+    };
+    const auto textOf = [](QWidget* box) {
+        auto* memo = qobject_cast<QPlainTextEdit*>(box);
+        return memo ? memo->toPlainText() : static_cast<QLineEdit*>(box)->text();
+    };
+    enum class How { Typed, Pasted, Committed };
+    const struct {
+        const char* box;
+        QString held;
+        How how;
+        QString put;   // typed one character at a time, pasted or committed at once
+        QString kept;
+    } cases[] = {
+        {"line", QString(), How::Typed, e.repeated(11), e.repeated(10)},   // 10 characters, 20 units
+        {"line", nineCjk, How::Typed, e + e, nineCjk + e},
+        {"line", nineCjk, How::Pasted, e + e, nineCjk + e},
+        {"line", QStringLiteral("abcdefghi"), How::Pasted, QStringLiteral("红") + e, QStringLiteral("abcdefghi红")},
+        {"line", e.repeated(9), How::Committed, QStringLiteral("砖") + e, e.repeated(9) + QStringLiteral("砖")},
+        {"combo", nineCjk, How::Pasted, e + e, nineCjk + e},
+        {"combo", nineCjk, How::Typed, e, nineCjk + e},
+        {"memo", QString(), How::Typed, e.repeated(11), e.repeated(10)},
+        {"memo", nineCjk, How::Pasted, e + e, nineCjk + e},
+        {"memo", nineCjk, How::Committed, e + QStringLiteral("砖"), nineCjk + e},
+        {"cell", nineCjk, How::Typed, e + e, nineCjk + e},
+        {"cell", QStringLiteral("abcdefghi"), How::Pasted, e + e, QStringLiteral("abcdefghi") + e},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + std::to_string(int(c.how)) + " " + c.put.toStdString());
+        QWidget* box = boxOf(c.box);
+        ASSERT_NE(box, nullptr);
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            line->setText(c.held);
+            line->end(false);
+        } else {
+            notes->setPlainText(c.held);
+            notes->moveCursor(QTextCursor::End);
+        }
+        win.enter(box);
+        if (c.how == How::Typed) {
+            // a key whose text is one whole character, as the keyboard sends it
+            for (qsizetype at = 0; at < c.put.size();) {
+                const qsizetype n = c.put.at(at).isHighSurrogate() ? 2 : 1;
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.put.mid(at, n));
+                QApplication::sendEvent(box, &key);
+                at += n;
+            }
+        } else if (c.how == How::Pasted) {
+            QApplication::clipboard()->setText(c.put);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.put);
+            QApplication::sendEvent(box, &commit);
+        }
+        EXPECT_EQ(textOf(box), c.kept);
+        if (QString::fromLatin1(c.box) == QLatin1String("cell")) {
+            QTest::keyClick(box, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(ds.value(0, QStringLiteral("Name")).toString(), c.kept);
+        }
+    }
+    // the bound is the column's, in characters
+    EXPECT_EQ(kit::boundOf(name), 10);
+    EXPECT_EQ(kit::boundOf(kind), 10);
+    EXPECT_EQ(kit::boundOf(notes), 10);
+}
+
 TEST(Edits, BinderShowsWritesOnlyChangesAndLocks)
 {
     DataSet ds;
@@ -461,7 +571,7 @@ TEST(Edits, BinderShowsWritesOnlyChangesAndLocks)
 
     b.load();
     EXPECT_EQ(code->text(), QStringLiteral("A01"));
-    EXPECT_EQ(code->maxLength(), 6);                 // the column's length
+    EXPECT_EQ(kit::boundOf(code), 6);                 // the column's length
     EXPECT_TRUE(phone->text().isEmpty());
     EXPECT_EQ(born->date(), QDate(1980, 5, 1));
     EXPECT_EQ(price->text(), MoneyEdit::format(Currency::fromInt(3), MoneyEdit::Money));

@@ -1,5 +1,7 @@
 #include "DataGrid.h"
 
+#include "TextBound.h"
+
 #include "DateEdit.h"
 #include "GridAccessible.h"
 #include "Messages.h"
@@ -89,7 +91,7 @@ public:
             // a text cell takes no more than its column keeps, as a bound box does
             if (auto* line = qobject_cast<QLineEdit*>(editor);
                 line && known && type == FieldType::String && ds->field(index.column()).size > 0)
-                line->setMaxLength(ds->field(index.column()).size);
+                kit::boundTo(line, ds->field(index.column()).size);
             return editor;
         }
         box->setObjectName(QStringLiteral("CellEditor"));

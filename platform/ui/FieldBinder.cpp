@@ -1,5 +1,7 @@
 #include "FieldBinder.h"
 
+#include "TextBound.h"
+
 #include "CodeLookupEdit.h"
 #include "DateEdit.h"
 #include "FormKit.h"
@@ -284,13 +286,11 @@ void FieldBinder::applyLength(const Binding& b)
     const int col = ds_->fieldIndex(b.field);
     if (col < 0 || ds_->field(col).type != FieldType::String || ds_->field(col).size <= 0) return;
     const int size = ds_->field(col).size;
-    if (b.kind == Kind::Line && !qobject_cast<DateEdit*>(b.widget) && !qobject_cast<DateTimeEdit*>(b.widget)
-        && !qobject_cast<MoneyEdit*>(b.widget))
-        static_cast<QLineEdit*>(b.widget.data())->setMaxLength(size);
-    else if (b.kind == Kind::Combo && static_cast<QComboBox*>(b.widget.data())->lineEdit())
-        static_cast<QComboBox*>(b.widget.data())->lineEdit()->setMaxLength(size);
-    else if (auto* memo = qobject_cast<MemoEdit*>(b.widget.data()); memo && b.kind == Kind::Memo)
-        memo->setMaxLength(size);
+    // by characters, as the column counts them (TextBound.h)
+    if ((b.kind == Kind::Line && !qobject_cast<DateEdit*>(b.widget) && !qobject_cast<DateTimeEdit*>(b.widget)
+         && !qobject_cast<MoneyEdit*>(b.widget))
+        || b.kind == Kind::Combo || (b.kind == Kind::Memo && qobject_cast<MemoEdit*>(b.widget.data())))
+        kit::boundTo(b.widget.data(), size);
 }
 
 void FieldBinder::load()

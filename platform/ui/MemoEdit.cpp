@@ -1,5 +1,7 @@
 #include "MemoEdit.h"
 
+#include "core/Characters.h"
+
 #include <QTextCursor>
 #include <algorithm>
 
@@ -9,7 +11,7 @@ MemoEdit::MemoEdit(const QString& text, QWidget* parent) : QPlainTextEdit(text, 
 
 void MemoEdit::setMaxLength(int length) { maxLength_ = length > 0 ? length : 0; }
 
-int MemoEdit::length() const { return int(document()->characterCount()) - 1; }
+int MemoEdit::length() const { return int(characterCount(toPlainText())); }
 
 void MemoEdit::keyPressEvent(QKeyEvent* e)
 {
@@ -39,9 +41,13 @@ void MemoEdit::keepWithinBound(int before)
     // what the edit added beyond the bound; text the program put in stays as it was
     const int cut = std::min(now - before, now - maxLength_);
     if (cut <= 0) return;
+    // whole characters before the caret: a character of two units goes whole
+    const QString text = toPlainText();
     QTextCursor c = textCursor();
-    const int end = c.position();
-    c.setPosition(std::max(0, end - cut));
+    const int end = std::min(c.position(), int(text.size()));
+    qsizetype start = end;
+    for (int n = 0; n < cut && start > 0; ++n) start = characterBefore(text, start);
+    c.setPosition(int(start));
     c.setPosition(end, QTextCursor::KeepAnchor);
     c.removeSelectedText();
     setTextCursor(c);

@@ -27,10 +27,11 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    // The characters held (a line break counts one, as in the column).
+    // The characters held as the column counts them (a line break counts one, a character of
+    // two UTF-16 units one).
     int length() const;
     // Takes back what the edit just made put in beyond the bound (the text held `before`
-    // characters): the characters it added, before the caret.
+    // characters): the characters it added, before the caret, whole.
     void keepWithinBound(int before);
 
     int maxLength_ = 0;

@@ -8,6 +8,7 @@
 #include "lists/ComboFillers.h"
 #include "lists/FormStyle.h"
 #include "ui/DataGrid.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
@@ -63,7 +64,7 @@ TFrmFixChangeEdit::TFrmFixChangeEdit(QWidget* parent) : BaseForm(parent)
     GenTite = kit::named(new QComboBox, QStringLiteral("GenTite"));
     GenTite->setEditable(true);
     GenTite->setInsertPolicy(QComboBox::NoInsert);
-    GenTite->lineEdit()->setMaxLength(30);
+    kit::boundTo(GenTite->lineEdit(), 30);
     LogNote = kit::named(new MemoEdit, QStringLiteral("LogNote"));
     kit::addField(fields, 0, 0, QStringLiteral("跟踪类型"), GenTite);
     kit::addField(fields, 1, 0, QStringLiteral("具体内容"), LogNote);

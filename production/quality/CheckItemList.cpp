@@ -19,6 +19,7 @@ TFolderItemsList::Setup listSetup(const TCheckItemList::Setup& c)
     s.idField = QStringLiteral("CheckID");
     s.nameFields = {QStringLiteral("TypeName"), QStringLiteral("MinTypeName")};
     s.folders = quality;
+    s.folderDeleteRight = true;   // 删除数据 deletes items, as 删除 does: under the same right
     s.treeName = QStringLiteral("TreeView1");
     s.query = [quality](int folder) {
         if (!quality) return ListQuery(QStringLiteral("select a.* from MadeSafeClass a where 1 = 1")).orderBy(QStringLiteral("a.TypeName, a.CheckID"));
@@ -33,10 +34,7 @@ TFolderItemsList::Setup listSetup(const TCheckItemList::Setup& c)
         return ShowCheckItemImport(kind, folder, folderName, parent);
     };
     s.removeItems = [kind](const QList<int>& ids) { return production::removeItems(kind, ids, Workstation::program()).refusal(); };
-    s.removeFolder = [](int folder) {
-        production::removeFolderItems(folder);
-        return StepResult::done();
-    };
+    s.removeFolder = [](int folder) { return production::removeFolderItems(folder, Workstation::program()).refusal(); };
     s.paste = [](int source, int target, const QString& targetName) { return production::pasteQualityItems(source, target, targetName); };
     s.move = [](const QList<int>& ids, int target) { return production::moveQualityItems(ids, target); };
     return s;

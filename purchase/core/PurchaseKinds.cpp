@@ -1,6 +1,9 @@
 #include "PurchaseKinds.h"
 
+#include "OrderDocument.h"
 #include "PurchaseImport.h"
+#include "PurchasePlanKind.h"
+#include "RowScope.h"
 
 #include "PurchaseTexts.h"
 #include "StockDocument.h"
@@ -88,6 +91,11 @@ StepResult PurchaseReceiptKind::checkHeader(const stock::StockDocument& doc) con
     if (const QString no = plan.isValid() && !plan.isNull() ? plan.toString().trimmed() : QString(); !no.isEmpty())
         if (!FindApprovedPlan(doc.env(), no)) return StepResult::refuse(purchasetext::PlanMissing, purchasecol::OldInOutNo);
     return StepResult::done();
+}
+
+Result<QVariant> PurchaseReceiptKind::reportedOrder(const Workstation& ws, const QString& number) const
+{
+    return findReached(ws, orders::OrderDocument::approvedLookup(PurchasePlanKind::instance()), number, QStringLiteral("采购计划单"));
 }
 
 StepResult PurchaseReceiptKind::saved(stock::StepContext& ctx) const

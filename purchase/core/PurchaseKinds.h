@@ -58,6 +58,8 @@ public:
     bool negativeQuantities() const override { return false; }
     QString postingText() const override;
     bool reportsOrderQuantities() const override { return true; }
+    // an approved purchase plan (采购计划单) in the operator's reach
+    Result<QVariant> reportedOrder(const Workstation& ws, const QString& number) const override;
 
     QStringList headerColumns() const override;
     QVariant headerValue(const stock::StockDocument& doc, const QString& column) const override;

@@ -124,6 +124,7 @@ struct MoneyHolder {
     int recnum = 0;
     QString number;
     int client = 0;
+    QString sellMan, sellMan2;   // a family's sale's salesmen (lockFamily)
 };
 
 // The sales of one batch-split family — the sale numbered base and every part numbered
@@ -134,7 +135,8 @@ QVector<MoneyHolder> lockFamily(Connection& c, const QString& base)
 {
     QList<int> seen;
     for (int round = 0; round < 20; ++round) {
-        SqlResult r = c.run(QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+        SqlResult r = c.run(QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0), coalesce(SellMan, ''),"
+                                           " coalesce(SellMan2, '') FROM StoreGoodsInOut"
                                            " WHERE InOutType = :t AND (InOutNo = :base OR InOutNo LIKE :pattern)"
                                            " ORDER BY InOutRecnum FOR UPDATE"),
                             {{QStringLiteral(":t"), int(StockDocType::SalesOutbound)},
@@ -143,7 +145,8 @@ QVector<MoneyHolder> lockFamily(Connection& c, const QString& base)
         QVector<MoneyHolder> family;
         QList<int> now;
         while (r.next()) {
-            family.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt()});
+            family.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt(), r.value(3).toString().trimmed(),
+                              r.value(4).toString().trimmed()});
             now << family.back().recnum;
         }
         if (now == seen) return family;
@@ -334,11 +337,15 @@ StepResult SalesPrivilegedEdit::save()
     Transaction t(c);
     alsoChanged_.clear();
     returnsChanged_.clear();
-    QStringList alsoChanged;
+    salesmenChanged_.clear();
+    QStringList alsoChanged, salesmenChanged;
     // A part of a batch split shares one receivable with its family: the split left the
     // posting (made at print) and the receipts on the sale it was split from, and receipts
     // are still booked there. They can follow only a customer that the whole family names,
     // so the family changes customer as one, locked first, the edited part among it.
+    // Its salesmen go with the family as well: the commission lists count the sale the parts
+    // came from, the wage run the parts; with one salesmen for the whole family both pay each
+    // salesman the same.
     const bool isSale = header_.InOutType == int(StockDocType::SalesOutbound);
     const bool splitPart = isSale && (header_.InOutFlags & stockflag::SplitPart);
     // The sales are locked before their returns, in the order a return's own save takes
@@ -373,9 +380,15 @@ StepResult SalesPrivilegedEdit::save()
     // sale's returns, a save of the unprinted document) is not undone unseen.
     if (stock::correctionState(c, header_.InOutRecnum, editedColumns()) != shown_)
         return StepResult::refuse(salestext::PrivilegedEditChanged, QStringLiteral("InOutNoCode"));
-    for (const MoneyHolder& part : family)
-        if (part.recnum != header_.InOutRecnum && part.client != header_.ClientID && !inScope(c, env().scopes, part.recnum))
+    const QString newMan = header_.SellMan.trimmed(), newMan2 = header_.SellMan2.trimmed();
+    const auto otherMen = [&](const MoneyHolder& sale) { return sale.sellMan != newMan || sale.sellMan2 != newMan2; };
+    for (const MoneyHolder& part : family) {
+        if (part.recnum == header_.InOutRecnum || inScope(c, env().scopes, part.recnum)) continue;
+        if (part.client != header_.ClientID)
             return StepResult::refuse(salestext::PrivilegedEditFamilyOutOfScope.arg(part.number), QStringLiteral("CMBClientID"));
+        if (otherMen(part))
+            return StepResult::refuse(salestext::PrivilegedEditFamilySalesmenOutOfScope.arg(part.number), QStringLiteral("CMBSellMan"));
+    }
     // The returns of a sale are credits against the goods the sale bills: they follow the
     // sale's customer (and so the family's), with their postings and receipts, or the old
     // customer would keep a credit for goods billed to the new one. A return saved from now
@@ -436,10 +449,19 @@ StepResult SalesPrivilegedEdit::save()
                       salestext::LogCustomerChange.arg(no, clientName(c, from), clientName(c, header_.ClientID)));
     };
     if (!family.isEmpty()) {
-        // every sale of the family and its money take the customer, also where an earlier
-        // edit left the family parted
+        // every sale of the family and its money take the customer, and every sale the
+        // salesmen with its lines' commission worked out for them, also where an earlier edit
+        // left the family parted
         for (const MoneyHolder& sale : family) {
             const bool edited = sale.recnum == header_.InOutRecnum;
+            if (!edited && otherMen(sale)) {
+                c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SellMan = :man, SellMan2 = :man2, EditNum = EditNum + 1"
+                                         " WHERE InOutRecnum = :r"),
+                          {{QStringLiteral(":man"), newMan}, {QStringLiteral(":man2"), textOrNull(newMan2)},
+                           {QStringLiteral(":r"), sale.recnum}});
+                rewriteCommission(c, sale.recnum, newMan, newMan2, header_.ClientID, env().parameter(SysParam::CommissionMode));
+                salesmenChanged << sale.number;
+            }
             if (!edited)
                 c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client, EditNum = EditNum + 1 WHERE InOutRecnum = :r"
                                          " AND ClientID IS DISTINCT FROM :client"),
@@ -476,6 +498,7 @@ StepResult SalesPrivilegedEdit::save()
     header_.InOutNo = number;
     alsoChanged_ = alsoChanged;
     returnsChanged_ = returnsChanged;
+    salesmenChanged_ = salesmenChanged;
     return StepResult::done();
 }
 

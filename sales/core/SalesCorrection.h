@@ -88,7 +88,9 @@ public:
     // with its whole family (the sale it was split from, which keeps the posting made at print
     // and the receipts, and every other part): each of them and its ledger rows and receipts
     // take the new customer, so that the ledger stays what the documents say; alsoChanged()
-    // then names the others that changed. The returns taken from the sale or from any sale of
+    // then names the others that changed. Other salesmen of a part are the whole family's in
+    // the same way: every sale of the family takes them and its lines' commission is worked
+    // out for them, as the edited part's is (salesmenChanged() names the others). The returns taken from the sale or from any sale of
     // its family (TuiInOutNo) are the sale's customer's too: each of them with its ledger rows
     // and receipts takes the sale's customer in the same transaction (returnsChanged() names
     // those whose customer changed), and a return's own customer is not changed to another
@@ -97,7 +99,7 @@ public:
     // moved since it was loaded: another edit, the move of its family or its sale's returns,
     // a save of the unprinted document), a salesman deleted meanwhile ("销售人员“…”已不存在…"),
     // "同一分批的单据… 不在你的管辖范围内…" (a member of the family outside the
-    // workstation's scopes), "该单的退货单… 不在你的管辖范围内…" (likewise a return),
+    // workstation's scopes, for a customer or a salesmen change), "该单的退货单… 不在你的管辖范围内…" (likewise a return),
     // "该退货单随销售单…的门店…" (a return moved away from its sale's customer). Throws
     // DbError after the rollback.
     StepResult save() override;
@@ -105,6 +107,9 @@ public:
     const QStringList& alsoChanged() const { return alsoChanged_; }
     // The returns whose customer the last save changed with their sale's.
     const QStringList& returnsChanged() const { return returnsChanged_; }
+    // The other documents of the split family whose salesmen (and their lines' commission)
+    // the last save changed with the edited part's.
+    const QStringList& salesmenChanged() const { return salesmenChanged_; }
 
     // ---- as the document core sees it
     QString caption() const override;
@@ -121,6 +126,7 @@ private:
     std::unique_ptr<DataSet> lines_;
     QStringList alsoChanged_;
     QStringList returnsChanged_;
+    QStringList salesmenChanged_;
     QString shown_;   // the document as the form read it (correctionState)
 };
 

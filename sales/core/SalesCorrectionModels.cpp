@@ -69,6 +69,8 @@ QString SalesPrivilegedEditModel::doneText(DocStep step) const
     if (step != DocStep::Save) return done;
     if (!edit().alsoChanged().isEmpty())
         done += QLatin1Char('\n') + salestext::PrivilegedEditFamilyChanged.arg(edit().alsoChanged().join(QStringLiteral("、")));
+    if (!edit().salesmenChanged().isEmpty())
+        done += QLatin1Char('\n') + salestext::PrivilegedEditFamilySalesmenChanged.arg(edit().salesmenChanged().join(QStringLiteral("、")));
     if (!edit().returnsChanged().isEmpty())
         done += QLatin1Char('\n') + salestext::PrivilegedEditReturnsChanged.arg(edit().returnsChanged().join(QStringLiteral("、")));
     return done;

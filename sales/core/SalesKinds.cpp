@@ -9,6 +9,7 @@
 #include "StockTexts.h"
 
 #include "KeptRows.h"
+#include "RowScope.h"
 #include "db/Connection.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
@@ -427,6 +428,11 @@ const ScopeColumns& salesDocumentScopes()
     static const ScopeColumns c{QStringLiteral("DepartID"), QStringLiteral("StoreID"), QStringLiteral("ClientID"),
                                 PartnerKind::Customer, QStringLiteral("ZDMan"), QString()};
     return c;
+}
+
+Result<QVariant> SalesOutKind::reportedOrder(const Workstation& ws, const QString& number) const
+{
+    return findReached(ws, orders::OrderDocument::approvedLookup(SalesOrderKind::instance()), number, QStringLiteral("销售订单"));
 }
 
 QVariant findApprovedSalesOrder(const Workstation& ws, const QString& number)

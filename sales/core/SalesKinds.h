@@ -59,6 +59,8 @@ public:
     Right privilegedPrintRight() const override;
     QString postingText() const override;
     bool reportsOrderQuantities() const override { return true; }
+    // an approved sales order (销售订单) in the operator's reach
+    Result<QVariant> reportedOrder(const Workstation& ws, const QString& number) const override;
 
     QStringList headerColumns() const override;
     QVariant headerValue(const stock::StockDocument& doc, const QString& column) const override;

@@ -78,6 +78,11 @@ inline const QString PrivilegedEditFamilyOutOfScope =
     QStringLiteral("同一分批的单据%1不在你的管辖范围内，分批单的门店须与原单及其他分批单一并更换，不能修改门店！");
 // after "特权修改成功!": %1 the other documents of the split family
 inline const QString PrivilegedEditFamilyChanged = QStringLiteral("同一分批的单据%1的门店一并更换。");
+// a salesmen change that the rest of a split family cannot follow; %1 the number
+inline const QString PrivilegedEditFamilySalesmenOutOfScope =
+    QStringLiteral("同一分批的单据%1不在你的管辖范围内，分批单的销售人员须与原单及其他分批单一并更换，不能修改销售人员！");
+// after "特权修改成功!": %1 the other documents of the split family whose salesmen changed
+inline const QString PrivilegedEditFamilySalesmenChanged = QStringLiteral("同一分批的单据%1的销售人员一并更换。");
 // a customer change that a return of the sale cannot follow; %1 the return's number
 inline const QString PrivilegedEditReturnOutOfScope =
     QStringLiteral("该单的退货单%1不在你的管辖范围内，退货单的门店须随销售单一并更换，不能修改门店！");

@@ -6,6 +6,7 @@
 #include "admin/FeedbackSteps.h"
 #include "nav/NavArt.h"
 #include "ui/FormKit.h"
+#include "ui/TextBound.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
 
@@ -36,7 +37,7 @@ TFrmUserFeedback::TFrmUserFeedback(QWidget* parent) : BaseForm(parent)
     auto* form = new QFormLayout;
     auto line = [](const QString& name, int max) {
         auto* e = kit::named(new QLineEdit, name);
-        e->setMaxLength(max);
+        kit::boundTo(e, max);
         return e;
     };
     ClientName = line(QStringLiteral("ClientName"), 80);

@@ -6,6 +6,7 @@
 #include "admin/WorkstationSteps.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 
@@ -28,7 +29,7 @@ TFrmZhongduanQx::TFrmZhongduanQx(QWidget* parent) : BaseForm(parent)
     auto* fields = new QGridLayout;
     auto edit = [](const QString& name) {
         auto* e = kit::named(new QLineEdit, name);
-        e->setMaxLength(40);
+        kit::boundTo(e, 40);
         return e;
     };
     EdZhongduan = edit(QStringLiteral("EdZhongduan"));

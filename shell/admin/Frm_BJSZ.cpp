@@ -133,7 +133,7 @@ void TFrm_BJSZ::AddClick()
     int order = 0;
     StepResult r;
     if (!guarded(kBjszUnit, QStringLiteral("BtnAddClick"), caption(), [&] {
-            const Result<int> added = dictionary::AddValue(list, text);
+            const Result<int> added = dictionary::AddValue(Workstation::program(), list, text);
             r = added.refusal();
             order = added.valueOr(0);
         }))
@@ -156,7 +156,7 @@ void TFrm_BJSZ::EditClick()
     if (text.isEmpty() || text.trimmed() == item->text()) return;
     StepResult r;
     if (!guarded(kBjszUnit, QStringLiteral("BtnEditClick"), caption(),
-                 [&] { r = dictionary::RenameValue(list, item->data(Qt::UserRole).toInt(), text); }))
+                 [&] { r = dictionary::RenameValue(Workstation::program(), list, item->data(Qt::UserRole).toInt(), text); }))
         return;
     if (!r) {
         const int order = item->data(Qt::UserRole).toInt();
@@ -178,7 +178,7 @@ void TFrm_BJSZ::DeleteClick()
     if (!askQuestion(QStringLiteral("确定要删除“") + item->text() + QStringLiteral("”吗？"))) return;
     StepResult r;
     if (!guarded(kBjszUnit, QStringLiteral("BtnDeleteClick"), caption(),
-                 [&] { r = dictionary::RemoveValue(list, item->data(Qt::UserRole).toInt()); }))
+                 [&] { r = dictionary::RemoveValue(Workstation::program(), list, item->data(Qt::UserRole).toInt()); }))
         return;
     if (!r) {
         ShowMessage(r.message(), QStringLiteral("提示"), MsgIcon::Error, MsgButtons::Ok, this);

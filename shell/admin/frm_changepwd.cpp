@@ -5,6 +5,7 @@
 #include "admin/PasswordSteps.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
+#include "ui/TextBound.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 
@@ -34,12 +35,12 @@ Tfrm_changepwd::Tfrm_changepwd(QWidget* parent) : BaseForm(parent)
     auto* fields = new QGridLayout;
     auto edit = [](const QString& name, bool password) {
         auto* e = kit::named(new QLineEdit, name);
-        e->setMaxLength(PasswordSteps::kMaxLength);
+        kit::boundTo(e, PasswordSteps::kMaxLength);
         if (password) e->setEchoMode(QLineEdit::Password);
         return e;
     };
     EdtOperator = edit(QStringLiteral("EdtOperator"), false);
-    EdtOperator->setMaxLength(50);   // a name as the account keeps it
+    kit::boundTo(EdtOperator, 50);   // a name as the account keeps it
     EdtOperator->setReadOnly(true);
     EdtOldPwd = edit(QStringLiteral("EdtOldPwd"), true);
     EdtNewPwd = edit(QStringLiteral("EdtNewPwd"), true);

@@ -41,6 +41,18 @@ QVariant findTyped(const Workstation& ws, const TypedLookup& l, const QString& t
     return key.isValid() && !key.isNull() ? key : QVariant();
 }
 
+Result<QVariant> findReached(const Workstation& ws, const TypedLookup& l, const QString& number, const QString& what)
+{
+    if (const QVariant key = findTyped(ws, l, number); key.isValid()) return key;
+    if (number.trimmed().isEmpty()) return QVariant();
+    // the same look-up over every row of the kind tells a row out of reach from none at all
+    Workstation everywhere = ws;
+    everywhere.scopes = DataScopes();
+    if (findTyped(everywhere, l, number).isValid())
+        return Result<QVariant>::refuse(QStringLiteral("%1%2不在您的数据范围内，不能操作！").arg(what, number.trimmed()));
+    return QVariant();
+}
+
 QString rowScopeTest(const Workstation& ws, const ScopeColumns& c, SqlParams& params, const QString& alias)
 {
     const DataScopes& s = ws.scopes;

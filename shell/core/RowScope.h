@@ -51,6 +51,15 @@ ListQuery typedQuery(const Workstation& ws, const TypedLookup& lookup, const QSt
 // row in reach matches. Throws DbError.
 QVariant findTyped(const Workstation& ws, const TypedLookup& lookup, const QString& typed);
 
+// A row a step writes through a number its own document names (an approval booking its
+// quantity into the plan or the quotation its header names): the row of the kind that the
+// operator's list shows him, by the same look-up as a typed number, so that no step writes
+// into a row outside his scopes. A number naming a row of the kind outside them refuses the
+// step ("报价单SCBJ00000007不在您的数据范围内，不能操作！", what = "报价单"); one naming no
+// row of the kind at all gives no key (invalid), and the step books nothing, as before.
+// Throws DbError.
+Result<QVariant> findReached(const Workstation& ws, const TypedLookup& lookup, const QString& number, const QString& what);
+
 // The operator's scopes over one row of such a kind, as a condition on its columns (alias's,
 // or unqualified): "(true and …)" with only what limits him, as a step tests the row it locks
 // ("SELECT …, <test> FROM … WHERE key = :id FOR UPDATE"). The operator's code is bound into

@@ -7,6 +7,7 @@
 #include "LoginState.h"
 #include "lists/GridLayout.h"
 #include "ui/BaseForm.h"
+#include "ui/TextBound.h"
 #include "ui/DataGrid.h"
 
 #include <QAbstractItemView>
@@ -58,8 +59,7 @@ void limitLength(QLineEdit* edit, const QWidget* owner)
     const int dot = column.indexOf(QLatin1Char('.'));
     if (!edit || dot <= 0) return;
     const int n = ColumnMaxLength(column.left(dot), column.mid(dot + 1));
-    if (n > 0) edit->setMaxLength(n);
-    else if (n == 0) edit->setMaxLength(32767);
+    if (n >= 0) kit::boundTo(edit, n);   // 0: a column without a length, no bound
 }
 
 // The search runs first; when it picked another item the form's own handlers of the

@@ -493,9 +493,16 @@ lifecycle::WithMark StockDocument::approvalWrites()
     return param(SysParam::LedgerPostingMoment) == 1 ? ledgerWithMark() : lifecycle::WithMark();
 }
 
-void StockDocument::reportOrder(const Locked& rows, bool back)
+StepResult StockDocument::reportOrder(const Locked& rows, bool back)
 {
-    if (!kind_.reportsOrderQuantities() || rows.orderNo.isEmpty()) return;
+    if (!kind_.reportsOrderQuantities() || rows.orderNo.isEmpty()) return StepResult::done();
+    // the order of the kind the document took over, in the operator's reach: not another
+    // kind's order of the same number, nor one outside his scopes
+    Workstation ws = env();
+    ws.db = &db();
+    const Result<QVariant> order = kind_.reportedOrder(ws, rows.orderNo);
+    if (!order) return order.refusal();
+    if (!order->isValid()) return StepResult::done();
     DataSet l(db());
     l.open(QStringLiteral("SELECT GoodsCode, Amount FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r ORDER BY MXRecNum"),
            {{QStringLiteral(":r"), rows.outRec}});
@@ -504,7 +511,8 @@ void StockDocument::reportOrder(const Locked& rows, bool back)
         const Currency a = Currency::fromVariant(l.value(row, QStringLiteral("Amount")));
         lines.push_back({l.value(row, QStringLiteral("GoodsCode")).toInt(), back ? -a : a});
     }
-    AddOrderShippedQty(lines, rows.orderNo, &db());
+    AddOrderShippedQty(lines, order->toInt(), &db());
+    return StepResult::done();
 }
 
 StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, const QString& number, const Currency& money,
@@ -717,7 +725,8 @@ lifecycle::AlongWith StockDocument::printing()
         const int posting = param(SysParam::LedgerPostingMoment);
         if (posting == 0 || (approves && posting == 1)) postedLedger(rows, row.marks.withMarkRows);
         const int orders = param(SysParam::OrderQuantityMoment);
-        if (orders == 0 || (orders == 1 && approves)) reportOrder(rows, false);
+        if (orders == 0 || (orders == 1 && approves))
+            if (StepResult r = reportOrder(rows, false); !r) return r;
         StepContext ctx{*this, c, env(), approves};
         return kind_.printed(ctx);
     };
@@ -741,7 +750,8 @@ lifecycle::AlongWith StockDocument::approving()
         const Locked rows = lockedOf(row);
         if (StepResult r = approvalStockTest(rows); !r) return r;
         if (param(SysParam::LedgerPostingMoment) == 1) postedLedger(rows, row.marks.withMarkRows);
-        if (param(SysParam::OrderQuantityMoment) == 1) reportOrder(rows, false);
+        if (param(SysParam::OrderQuantityMoment) == 1)
+            if (StepResult r = reportOrder(rows, false); !r) return r;
         StepContext ctx{*this, c, env(), true};
         return kind_.approved(ctx);
     };
@@ -765,7 +775,8 @@ lifecycle::AlongWith StockDocument::removing()
                           {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
                            {QStringLiteral(":op"), env().operatorId},
                            {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
-            if (param(SysParam::OrderQuantityMoment) == 0) reportOrder(rows, true);
+            if (param(SysParam::OrderQuantityMoment) == 0)
+                if (StepResult r = reportOrder(rows, true); !r) return r;
         }
         StepContext ctx{*this, c, env(), false};
         if (StepResult r = kind_.removing(ctx); !r) return r;

@@ -152,7 +152,7 @@ private:
     // nullopt where the mark went without them and postLedger posts.
     lifecycle::WithMark ledgerWithMark() const;
     void postedLedger(const Locked& rows, const std::optional<int>& posted);
-    void reportOrder(const Locked& rows, bool back);
+    StepResult reportOrder(const Locked& rows, bool back);
     // The statement that writes the document's row (recnum 0: a new one); an empty number is
     // drawn from the kind's series by the same statement. writeHeaderRow runs it, setting the
     // new row's key and the number drawn.

@@ -8,6 +8,7 @@
 // documents) by deriving from StockKind and overriding what they need.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Currency.h"
 #include "names/Documents.h"
 #include "names/Rights.h"
@@ -189,6 +190,16 @@ public:
     virtual QString postingText() const { return QString(); }
     // The document reports its lines to the order named in OldInOutNo (system parameter 31).
     virtual bool reportsOrderQuantities() const { return false; }
+    // That order, as the step that reports finds it: the approved order of the kind the
+    // document takes over, of that number, among those the operator's lists show him (its
+    // OrderRecnum). Invalid when the number names none of the kind (nothing is reported);
+    // refused when it names one outside his scopes, which the step then does not write into.
+    virtual Result<QVariant> reportedOrder(const Workstation& ws, const QString& number) const
+    {
+        Q_UNUSED(ws);
+        Q_UNUSED(number);
+        return QVariant();
+    }
 
     // ---- header
     // The kind's own columns of StoreGoodsInOut, written from StockHeader::extra at every

@@ -40,6 +40,11 @@ protected:
 class HookedOutKind : public OtherStockOutKind {
 public:
     bool reportsOrderQuantities() const override { return true; }
+    // the order of the number (the kinds of the areas above find their own kind's, in reach)
+    Result<QVariant> reportedOrder(const Workstation& ws, const QString& number) const override
+    {
+        return ws.connection().scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :no"), {{QStringLiteral(":no"), number}});
+    }
     QStringList headerColumns() const override { return {QStringLiteral("OldInOutNo")}; }
     StepResult printed(StepContext& ctx) const override { return onPrinted ? onPrinted(ctx) : StepResult::done(); }
     StepResult approved(StepContext& ctx) const override { return onApproved ? onApproved(ctx) : StepResult::done(); }

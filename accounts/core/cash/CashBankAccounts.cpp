@@ -27,8 +27,10 @@ QVector<TreeStore::Node> AccountCategories(Connection& db)
     return out;
 }
 
-StepResult RenameAccountCategory(Connection& db, int TypeID, const QString& name)
+StepResult RenameAccountCategory(const Workstation& ws, int TypeID, const QString& name)
 {
+    if (!ws.right(Right::CashBankAccounts)) return StepResult::refuse(moneytext::NoEditRight);
+    Connection& db = ws.connection();
     const QString n = name.trimmed();
     if (n.isEmpty()) return StepResult::refuse(moneytext::CategoryRenameFailed);
     if (db.execute(QStringLiteral("UPDATE CanshuMulu SET TypeName = :n WHERE TypeID = :t"),

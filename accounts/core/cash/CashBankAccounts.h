@@ -33,8 +33,9 @@ int AccountKindOfCategory(const QString& caption);
 // The categories of both kinds in id order (a parent comes before its children; 0 is the
 // top). Throws DbError.
 QVector<TreeStore::Node> AccountCategories(Connection& db);
-// Renames a category; a blank name is refused with "保存失败！". Throws DbError.
-StepResult RenameAccountCategory(Connection& db, int TypeID, const QString& name);
+// Renames a category, on ws's connection, under the right of 现金银行 whose tree offers it
+// ("你没有权限修改！"); a blank name is refused with "保存失败！". Throws DbError.
+StepResult RenameAccountCategory(const Workstation& ws, int TypeID, const QString& name);
 
 // The accounts directly in one category, by code.
 ListQuery AccountListQuery(int TypeID);

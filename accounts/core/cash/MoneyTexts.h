@@ -83,5 +83,6 @@ inline const QString AccountInUse = QStringLiteral("该科目已有收付款记�
 inline const QString AccountDeleteQuestion = QStringLiteral("数据删除后不能恢复,是否确定删除?");
 inline const QString AccountDeleteFailed = QStringLiteral("删除失败！");
 inline const QString NoDeleteRight = QStringLiteral("没有删除基础资料权限！");
+inline const QString NoEditRight = QStringLiteral("你没有权限修改！");
 
 } // namespace moneytext

@@ -109,6 +109,7 @@ TEST_F(AccountFormsTest, ThePickerOffersTheAccountsOfItsKind)
 TEST_F(AccountFormsTest, TheAccountWindowAddsChangesRenamesAndDeletes)
 {
     dm->CanModifyBase = true;
+    dm->RightSet.insert(int(Right::CashBankAccounts));   // the window's command
     dm->RightSet.insert(int(Right::ModifyBaseData));
     dm->RightSet.insert(int(Right::DeleteBaseData));
     RegisterAccountsForms();

@@ -18,6 +18,7 @@
 #include "names/Documents.h"
 #include "db/DataSet.h"
 #include "ui/CodeLookupEdit.h"
+#include "ui/TextBound.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/FieldBinder.h"
@@ -107,10 +108,14 @@ protected:
                 strangers << where(spin) + (qobject_cast<QDateTimeEdit*>(spin) ? QStringLiteral(" (date spin box)") : QStringLiteral(" (spin box)"));
         for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
             if (qobject_cast<MoneyEdit*>(e) || e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
-            if (e->validator()) {
+            // a length bound is the one validator a text box has (it counts characters, and never
+            // drops a key within the bound); the toolkit's own maximum counts units and cuts an
+            // emoji in two
+            if (e->validator() && kit::boundOf(e) == 0) {
                 strangers << where(e) + QStringLiteral(" (validator)");
                 continue;
             }
+            if (e->inputMask().isEmpty() && e->maxLength() < 32767) strangers << where(e) + QStringLiteral(" (bounded by units)");
             if (open(e) && !keepsEveryKey(e)) strangers << where(e) + QStringLiteral(" (drops keys)");
         }
         for (const FieldBinder* b : form->findChildren<FieldBinder*>()) {
@@ -135,7 +140,7 @@ protected:
     {
         if (!e->inputMask().isEmpty() || qobject_cast<DateBox*>(e) || qobject_cast<CodeLookupEdit*>(e) || qobject_cast<QComboBox*>(e->parentWidget())) return true;
         const QString before = e->text();
-        const QString keys = QStringLiteral("a1.-").left(std::min(4, e->maxLength()));
+        const QString keys = QStringLiteral("a1.-").left(std::min(4, kit::boundOf(e) > 0 ? kit::boundOf(e) : e->maxLength()));
         const QSignalBlocker quiet(e);   // no search runs for the walk's keys
         e->clear();
         e->setFocus(Qt::OtherFocusReason);

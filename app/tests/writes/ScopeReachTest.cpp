@@ -23,6 +23,7 @@
 #include "orders/MadeOrderDocument.h"
 #include "orders/MadeTexts.h"
 #include "quality/QualityRecordSteps.h"
+#include "records/ProductionRecordQueries.h"
 
 #include <functional>
 
@@ -118,6 +119,33 @@ protected:
             {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), brick}});
         return r;
     }
+    // A quotation and a design of the brick, where the place says.
+    void quotation(const Place& at, const QString& number)
+    {
+        sql(QStringLiteral("INSERT INTO MadeBaoPrice (MadeBaoCode, GoodsCode, DepartID, ClientID, BaoPrice, BaoNumber) VALUES (:no, :g, :d, :c, 0.5, 100)"),
+            {{QStringLiteral(":no"), number}, {QStringLiteral(":g"), brick}, {QStringLiteral(":d"), at.depart}, {QStringLiteral(":c"), at.customer}});
+    }
+    void design(const Place& at, const QString& number)
+    {
+        sql(QStringLiteral("INSERT INTO MadeDesignInfo (DesignCode, GoodsCode, DepartID) VALUES (:no, :g, :d)"),
+            {{QStringLiteral(":no"), number}, {QStringLiteral(":g"), brick}, {QStringLiteral(":d"), at.depart}});
+    }
+    // A new production order of our place for 10 bricks, naming the quotation and the design.
+    StepResult saveOrderNaming(const Workstation& ws, const QString& quotationNo, const QString& designNo)
+    {
+        production::MadeOrderDocument d(production::ProductionOrderKind::instance(), ws);
+        d.startNew();
+        d.header().StoreID = OurStore;
+        d.header().DepartID = OurDepart;
+        d.header().ClientID = ours.customer;
+        d.header().SellMan = QStringLiteral("S01");
+        d.header().MadeGoodscode = brick;
+        d.header().productCode = QStringLiteral("B01");
+        d.header().MadeNumber = Currency::fromInt(10);
+        d.header().MadeBaoCode = quotationNo;
+        d.header().DesignCode = designNo;
+        return d.save();
+    }
     int member(const Place& at, const QString& code, const QString& phone)
     {
         return insert(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, DanMoneys)"
@@ -163,6 +191,10 @@ TEST_F(ScopeReachTest, ATypedNumberOrCodeReachesOnlyTheRowsTheOperatorsListShows
          [](const Workstation& ws, const QString& t) {
              return production::MadeOrderDocument(production::ProductionOrderKind::instance(), ws).findPlan(t).ok();
          }},
+        {"生产单 报价单号", [&](const Place& p) { return quotation(p, QStringLiteral("BJ") + p.suffix), QStringLiteral("BJ") + p.suffix; },
+         [](const Workstation& ws, const QString& t) { return production::findQuotation(ws, t).isValid(); }},
+        {"生产单 设计单号", [&](const Place& p) { return design(p, QStringLiteral("SJ") + p.suffix), QStringLiteral("SJ") + p.suffix; },
+         [](const Workstation& ws, const QString& t) { return production::findDesign(ws, t).isValid(); }},
         {"质量检验 生产单号",
          [&](const Place& p) {
              sql(QStringLiteral("INSERT INTO MadeInfoMaster (InOutType, InOutNo, InOutFlags, MadeGoodscode, MadeNumber, StoreID, DepartID,"
@@ -294,6 +326,18 @@ TEST_F(ScopeReachTest, ANewDocumentWithAHeaderOutsideTheOperatorsScopesIsRefused
              return d.save();
          },
          OutsideScopeText, QStringLiteral("SELECT count(*) FROM MadeInfoMaster")},
+        {"生产单 naming a quotation",
+         [&](const Place& p, const Workstation& ws) {
+             quotation(p, QStringLiteral("BQ") + p.suffix);
+             return saveOrderNaming(ws, QStringLiteral("BQ") + p.suffix, QString());
+         },
+         madetext::NoQuotation.arg(QStringLiteral("BQ02")), QStringLiteral("SELECT count(*) FROM MadeInfoMaster")},
+        {"生产单 naming a design",
+         [&](const Place& p, const Workstation& ws) {
+             design(p, QStringLiteral("SD") + p.suffix);
+             return saveOrderNaming(ws, QString(), QStringLiteral("SD") + p.suffix);
+         },
+         madetext::NoDesign.arg(QStringLiteral("SD02")), QStringLiteral("SELECT count(*) FROM MadeInfoMaster")},
         {"充值提现 of a member",
          [&](const Place& p, const Workstation& ws) {
              members::JournalEntry e;
@@ -325,4 +369,103 @@ TEST_F(ScopeReachTest, ANewDocumentWithAHeaderOutsideTheOperatorsScopesIsRefused
                   .message(),
               OutsideScopeText);
     EXPECT_TRUE(production::lockRecordForChange(production::CheckKind::Quality, 0, op, {}, HeaderValues::of({{QStringLiteral("DepartID"), OurDepart}})).ok());
+}
+
+// A step that writes through a number its document names reaches only the rows the operator's
+// lists show him: an approval of a production order of his own place books its quantity into
+// the plan and the quotation it names only where they lie in his scopes; one outside them
+// refuses the approval by its number, and nothing is booked or approved. The administrator's
+// approval of the same order books; a number that names nothing books nothing. A sale's
+// print reports its lines to its sales order under the same rule.
+TEST_F(ScopeReachTest, AnApprovalBooksOnlyIntoThePlanAndQuotationInTheApproversReach)
+{
+    const auto madeOrder = [&](const QString& no, const QString& plan, const QString& quotationNo) {
+        return insert(QStringLiteral("INSERT INTO MadeInfoMaster (InOutType, InOutNo, InOutFlags, MadeGoodscode, MadeNumber, MadePrice,"
+                                     " StoreID, DepartID, ClientID, SellMan, InputMan, OldInOutNo, MadeBaoCode)"
+                                     " VALUES (0, :no, 2, :g, 100, 0.4, :s, :d, :c, 'S01', 'admin', :p, :q) RETURNING ScRecNum"),
+                      {{QStringLiteral(":no"), no}, {QStringLiteral(":g"), brick}, {QStringLiteral(":s"), OurStore},
+                       {QStringLiteral(":d"), OurDepart}, {QStringLiteral(":c"), ours.customer}, {QStringLiteral(":p"), plan},
+                       {QStringLiteral(":q"), quotationNo}});
+    };
+    const auto approve = [&](int r, const Workstation& ws) {
+        production::MadeOrderDocument d(production::ProductionOrderKind::instance(), ws);
+        if (!d.load(r)) return StepResult::refuse(QStringLiteral("gone"));
+        return d.approve();
+    };
+    const auto booked = [&](const QString& plan, const QString& quotationNo) {
+        return scalar(QStringLiteral("SELECT concat_ws('/', (SELECT SuccNumber FROM OrderInOut WHERE InOutType = 2 AND InOutNo = :p),"
+                                     " (SELECT SuccNumber FROM MadeBaoPrice WHERE MadeBaoCode = :q))"),
+                      {{QStringLiteral(":p"), plan}, {QStringLiteral(":q"), quotationNo}})
+            .toString();
+    };
+    for (const Place* at : {&ours, &theirs}) {
+        order(*at, 2, QStringLiteral("PB") + at->suffix);
+        quotation(*at, QStringLiteral("QB") + at->suffix);
+    }
+    struct Case {
+        const char* name;
+        QString plan, quotationNo;
+        QString refusal;   // of the limited operator's approval; empty: approved and booked
+    };
+    const Case cases[] = {
+        {"its plan in another department", QStringLiteral("PB02"), QString(), zh("生产计划单PB02不在您的数据范围内，不能操作！")},
+        {"its quotation of another department", QString(), QStringLiteral("QB02"), zh("报价单QB02不在您的数据范围内，不能操作！")},
+        {"a plan and quotation of his own", QStringLiteral("PB01"), QStringLiteral("QB01"), QString()},
+        {"numbers that name nothing", QStringLiteral("PB99"), QStringLiteral("QB99"), QString()},
+    };
+    const Workstation op = limited();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int r = madeOrder(QStringLiteral("SCB%1").arg(++n), c.plan, c.quotationNo);
+        const QString before = booked(c.plan, c.quotationNo);
+        const StepResult mine = approve(r, op);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(mine.message(), c.refusal);
+            EXPECT_EQ(booked(c.plan, c.quotationNo), before);
+            EXPECT_EQ(count(QStringLiteral("SELECT InOutFlags & 4 FROM MadeInfoMaster WHERE ScRecNum = %1").arg(r)), 0);
+            // the administrator reaches them
+            EXPECT_TRUE(approve(r, admin()).ok());
+        } else {
+            EXPECT_TRUE(mine.ok()) << mine.message().toStdString();
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT InOutFlags & 4 FROM MadeInfoMaster WHERE ScRecNum = %1").arg(r)), 4);
+    }
+    EXPECT_EQ(booked(QStringLiteral("PB02"), QStringLiteral("QB02")), QStringLiteral("100.0000/100.0000"));
+    EXPECT_EQ(booked(QStringLiteral("PB01"), QStringLiteral("QB01")), QStringLiteral("100.0000/100.0000"));
+
+    // a sale of his own place reports its lines at its print only to a sales order in his
+    // reach, never to another kind's order of that number
+    const auto sale = [&](const QString& no, const QString& orderNo) {
+        const int r = insert(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, DepartID, ClientID, SellMan,"
+                                            " ZDMan, OldInOutNo, DJMoneys) VALUES (:no, 16, 1, :s, :d, :c, 'S01', 'admin', :o, 12)"
+                                            " RETURNING InOutRecnum"),
+                             {{QStringLiteral(":no"), no}, {QStringLiteral(":s"), OurStore}, {QStringLiteral(":d"), OurDepart},
+                              {QStringLiteral(":c"), ours.customer}, {QStringLiteral(":o"), orderNo}});
+        sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice) VALUES (:r, :g, :st, 40, 0.3)"),
+            {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), brick}, {QStringLiteral(":st"), zh("成品")}});
+        return r;
+    };
+    const auto print = [&](int r, const Workstation& ws) {
+        sales::SalesDocument d(ws);
+        if (!d.load(r)) return StepResult::refuse(QStringLiteral("gone"));
+        return d.print();
+    };
+    const auto shipped = [&](const QString& orderNo) {
+        return scalar(QStringLiteral("SELECT string_agg(b.FHAmount::text, ',' ORDER BY a.InOutType) FROM OrderInOut a"
+                                     " JOIN OrderInOutDetail b ON b.OrderRecnum = a.OrderRecnum WHERE a.InOutNo = :no"),
+                      {{QStringLiteral(":no"), orderNo}})
+            .toString();
+    };
+    for (const char* no : {"RKS1", "RKS2"}) approvedDocument(ours, 11, QLatin1String(no), ours.supplier);   // 80 in stock
+    order(ours, 0, QStringLiteral("XO01"));   // a purchase plan of the number, made first
+    for (const Place* at : {&ours, &theirs}) order(*at, 1, QStringLiteral("XO") + at->suffix);
+    const int elsewhere = sale(QStringLiteral("XS1"), QStringLiteral("XO02"));
+    EXPECT_EQ(print(elsewhere, op).message(), zh("销售订单XO02不在您的数据范围内，不能操作！"));
+    EXPECT_EQ(shipped(QStringLiteral("XO02")), QStringLiteral("0.0000"));
+    EXPECT_EQ(count(QStringLiteral("SELECT InOutFlags & 6 FROM StoreGoodsInOut WHERE InOutRecnum = %1").arg(elsewhere)), 0);
+    EXPECT_TRUE(print(elsewhere, admin()).ok());
+    EXPECT_EQ(shipped(QStringLiteral("XO02")), QStringLiteral("40.0000"));
+    EXPECT_TRUE(print(sale(QStringLiteral("XS2"), QStringLiteral("XO01")), op).ok());
+    EXPECT_EQ(shipped(QStringLiteral("XO01")), QStringLiteral("0.0000,40.0000"));   // the plan's line untouched, the order's shipped
 }

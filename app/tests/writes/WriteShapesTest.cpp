@@ -3,6 +3,12 @@
 // connections: workstation A reads (its form's copy), B commits through its step, then A
 // saves what it holds.
 #include "AssetSteps.h"
+#include "OrgSteps.h"
+#include "RegionSteps.h"
+#include "admin/DictionarySteps.h"
+#include "cash/CashBankAccounts.h"
+#include "quality/CheckItemSteps.h"
+#include "steps/ProcessStepSteps.h"
 #include "FrmWorkKaoheEdit.h"
 #include "MemberJournal.h"
 #include "cash/AccountTransfer.h"
@@ -43,6 +49,7 @@
 #include "sheet/Workbook.h"
 #include "sys/SysInfo.h"
 #include "ui/DateEdit.h"
+#include "ui/TextBound.h"
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
 
@@ -445,8 +452,8 @@ TEST_F(WriteShapesTest, ASaveUnderAFolderCategoryOrClassDeletedMeanwhileIsRefuse
     // B's delete, through the parent's own step
     const auto remove = [&](Parent p, int id) {
         switch (p) {
-        case Parent::GoodsFolder: return GoodsSteps::deleteFolder(id, *other);
-        case Parent::PartnerCategory: return PartnerSteps::deleteCategory(id, *other);
+        case Parent::GoodsFolder: return GoodsSteps::deleteFolder(id, Workstation{&*other});
+        case Parent::PartnerCategory: return PartnerSteps::deleteCategory(id, Workstation{&*other});
         case Parent::AssetClass: return AssetSteps::removeClass(id, onB());
         }
         return StepResult::refuse(QString());
@@ -599,7 +606,7 @@ TEST_F(WriteShapesTest, AFolderOrClassIsNotDeletedUnderRowsBeingWrittenIntoIt)
     const Path paths[] = {
         {"工序粘贴", [&] { return TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), u("多孔砖")}}).valueOr(0); },
          [&](Connection& a, int id) { return production::pasteProcessSteps(source, id, u("多孔砖"), a).refusal(); },
-         [&](int id) { return GoodsSteps::deleteFolder(id, *other); }, "该目录已用于生产设置,不能删除!",
+         [&](int id) { return GoodsSteps::deleteFolder(id, Workstation{&*other}); }, "该目录已用于生产设置,不能删除!",
          "SELECT count(*) FROM MadeTypeSet WHERE MuluID = :id"},
         {"设备巡检参数导入", [&] { return AssetSteps::addClass(0, u("窑炉")).valueOr(0); },
          [&](Connection& a, int id) { return equipment::importItems(id, u("窑炉"), {itemRow}, a).refusal(); },
@@ -616,6 +623,91 @@ TEST_F(WriteShapesTest, AFolderOrClassIsNotDeletedUnderRowsBeingWrittenIntoIt)
         EXPECT_TRUE(written.done()) << written.answer.toStdString() << written.error.toStdString();
         EXPECT_EQ(removed.answer, u(p.inUse));
         EXPECT_EQ(count(QString::fromLatin1(p.stored), {{QStringLiteral(":id"), id}}), 1);
+    }
+}
+
+// A step defends itself: every delete or rename of a folder, class, category or type, called
+// directly by an operator who lacks the right its command carries (the button's, else the
+// window's), is refused and changes nothing, whatever form reaches it or none.
+TEST_F(WriteShapesTest, AFolderClassOrTypeIsDeletedOrRenamedOnlyUnderItsRight)
+{
+    const auto added = [&](const QString& insert) { return scalar(insert + QStringLiteral(" RETURNING 1")).isValid(); };
+    const int folder = TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), u("标砖")}}).valueOr(0);
+    const int category = PartnerSteps::addCategory(0, u("外地客户")).valueOr(0);
+    const int assetClass = AssetSteps::addClass(0, u("窑炉")).valueOr(0);
+    const int depart = TreeStore(TreeTable::departments())
+                           .add(0, {{QStringLiteral("DepartCode"), QStringLiteral("09")}, {QStringLiteral("DepartName"), u("质检部")}})
+                           .valueOr(0);
+    const int region = TreeStore(TreeTable::regions()).add(0, {{QStringLiteral("AddName"), u("城东")}}).valueOr(0);
+    const int cashCategory = scalar(u("INSERT INTO CanshuMulu (ParentID, TypeName, Paths, TypeFlag) VALUES (0, '现金', ',', 2) RETURNING TypeID")).toInt();
+    const int store = scalar(u("INSERT INTO YansecimaKf (TypeCode, TypeName) VALUES ('K9', '样品库') RETURNING StoreID")).toInt();
+    const int memberType = scalar(u("INSERT INTO CustomInfo_Type (TypeName) VALUES ('银卡') RETURNING CustomType")).toInt();
+    const int item = scalar(QStringLiteral("INSERT INTO FixedCheckClass (FixClassID, TypeName, SuccessName, ErrorName)"
+                                           " VALUES (:c, '温度', '正常', '异常') RETURNING CheckID"),
+                            {{QStringLiteral(":c"), assetClass}})
+                         .toInt();
+    ASSERT_TRUE(added(QStringLiteral("INSERT INTO MadeMassClass (MuluID, TypeName, SuccessName, ErrorName) VALUES (%1, '外观', '合格', '不合格')")
+                          .arg(folder)));
+    ASSERT_TRUE(added(QStringLiteral("INSERT INTO MadeTypeSet (MuluID, MadeTypeCode, MadeTypeName) VALUES (%1, '01', '成型')").arg(folder)));
+    ASSERT_TRUE(added(u("INSERT INTO SBItem (ItemID, ItemName) VALUES (90, '测试列表')")));
+    ASSERT_TRUE(added(u("INSERT INTO SBItemValue (ItemID, ValueOrder, SBValues) VALUES (90, 1, '甲')")));
+    ASSERT_TRUE(folder > 0 && category > 0 && assetClass > 0 && depart > 0 && region > 0);
+
+    struct Step {
+        const char* name;
+        Right right;                                   // the one right the operator lacks
+        std::function<StepResult(const Workstation&)> run;
+        QString state;                                 // what the step would change, as a text
+        const char* refusal;
+    };
+    const auto p = [](int id) { return QString::number(id); };
+    const std::vector<Step> steps = {
+        {"商品目录删除", Right::DeleteBaseData, [&](const Workstation& ws) { return GoodsSteps::deleteFolder(folder, ws); },
+         QStringLiteral("SELECT count(*)::text FROM GoodsMulu WHERE MuluID = ") + p(folder), "没有删除基础资料权限！"},
+        {"往来单位类别删除", Right::DeleteBaseData, [&](const Workstation& ws) { return PartnerSteps::deleteCategory(category, ws); },
+         QStringLiteral("SELECT count(*)::text FROM TYClient WHERE TypeID = ") + p(category), "没有删除基础资料权限！"},
+        {"往来单位类别改名", Right::Partners, [&](const Workstation& ws) { return PartnerSteps::renameCategory(category, u("本地"), ws); },
+         QStringLiteral("SELECT TypeName FROM TYClient WHERE TypeID = ") + p(category), "你没有权限修改！"},
+        {"资产类别改名", Right::AssetAddition, [&](const Workstation& ws) { return AssetSteps::renameClass(assetClass, u("烘干"), ws); },
+         QStringLiteral("SELECT FixClassName FROM FixedClass WHERE FixClassID = ") + p(assetClass), "你没有权限修改！"},
+        {"资产类别删除", Right::DeleteBaseData, [&](const Workstation& ws) { return AssetSteps::removeClass(assetClass, ws); },
+         QStringLiteral("SELECT count(*)::text FROM FixedClass WHERE FixClassID = ") + p(assetClass), "没有删除基础资料权限！"},
+        {"现金银行类别改名", Right::CashBankAccounts, [&](const Workstation& ws) { return accounts::RenameAccountCategory(ws, cashCategory, u("备用金")); },
+         QStringLiteral("SELECT TypeName FROM CanshuMulu WHERE TypeID = ") + p(cashCategory), "你没有权限修改！"},
+        {"部门删除", Right::DeleteBaseData, [&](const Workstation& ws) { return DepartmentSteps::remove(depart, ws); },
+         QStringLiteral("SELECT count(*)::text FROM Department WHERE DepartID = ") + p(depart), "没有删除基础资料权限！"},
+        {"地区删除", Right::DeleteBaseData, [&](const Workstation& ws) { return RegionSteps::remove(region, ws); },
+         QStringLiteral("SELECT count(*)::text FROM Diqu WHERE AddID = ") + p(region), "没有删除基础资料权限！"},
+        {"库房删除", Right::DeleteBaseData, [&](const Workstation& ws) { return WarehouseSteps::remove(store, ws); },
+         QStringLiteral("SELECT count(*)::text FROM YansecimaKf WHERE StoreID = ") + p(store), "没有删除基础资料权限！"},
+        {"会员类型删除", Right::CustomerTypes, [&](const Workstation& ws) { return members::removeMemberType(ws, 0, memberType); },
+         QStringLiteral("SELECT count(*)::text FROM CustomInfo_Type WHERE CustomType = ") + p(memberType), nullptr},
+        {"设备巡检参数删除", Right::InspectionParameters, [&](const Workstation& ws) { return equipment::removeItems({item}, ws).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM FixedCheckClass WHERE CheckID = ") + p(item), "你没有权限删除！"},
+        {"设备巡检参数目录删除数据", Right::InspectionParameters,
+         [&](const Workstation& ws) { return equipment::removeClassItems(assetClass, ws).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM FixedCheckClass WHERE FixClassID = ") + p(assetClass), "你没有权限删除！"},
+        {"质量检验项目目录删除数据", Right::DeleteBaseData,
+         [&](const Workstation& ws) { return production::removeFolderItems(folder, ws).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM MadeMassClass WHERE MuluID = ") + p(folder), "没有删除基础资料权限！"},
+        {"工序目录删除数据", Right::DeleteBaseData, [&](const Workstation& ws) { return production::removeFolderSteps(folder, ws); },
+         QStringLiteral("SELECT count(*)::text FROM MadeTypeSet WHERE MuluID = ") + p(folder), nullptr},
+        {"数据字典改名", Right::DataDictionary, [&](const Workstation& ws) { return dictionary::RenameValue(ws, 90, 1, u("乙")); },
+         QStringLiteral("SELECT SBValues FROM SBItemValue WHERE ItemID = 90 AND ValueOrder = 1"), "你没有权限进行此操作！"},
+        {"数据字典删除", Right::DataDictionary, [&](const Workstation& ws) { return dictionary::RemoveValue(ws, 90, 1); },
+         QStringLiteral("SELECT count(*)::text FROM SBItemValue WHERE ItemID = 90"), "你没有权限进行此操作！"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        Workstation ws = onA();
+        const int lacking = int(st.right);
+        ws.hasRight = [lacking](int r) { return r != lacking; };
+        const QString before = scalar(st.state).toString();
+        ASSERT_FALSE(before.isEmpty());
+        const StepResult r = st.run(ws);
+        EXPECT_TRUE(r.refused());
+        if (st.refusal) EXPECT_EQ(r.message(), u(st.refusal));
+        EXPECT_EQ(scalar(st.state).toString(), before);
     }
 }
 
@@ -896,7 +988,7 @@ TEST_F(WriteShapesTest, ATextLongerThanItsColumnIsRefusedByItsBox)
     TFrmKefuToushuEdit editor;
     editor.setComplaint(0, 0);
     open(editor);
-    EXPECT_EQ(editor.FixCode->maxLength(), 52);
-    EXPECT_EQ(editor.TsMan->maxLength(), 50);
-    EXPECT_EQ(editor.TsTel->maxLength(), 50);
+    EXPECT_EQ(kit::boundOf(editor.FixCode), 52);
+    EXPECT_EQ(kit::boundOf(editor.TsMan), 50);
+    EXPECT_EQ(kit::boundOf(editor.TsTel), 50);
 }

@@ -41,7 +41,7 @@ TEST_F(RegisterTest, TwoWorkstationsAddingClassesAtOnceEachGetTheirOwnIdAndPath)
     EXPECT_EQ(paths(*b), QStringLiteral(",%1,").arg(*b));
     // a blank name is refused and adds nothing; renaming keeps the place in the tree
     EXPECT_FALSE(AssetSteps::addClass(top, QStringLiteral("  "), db()).ok());
-    ASSERT_TRUE(AssetSteps::renameClass(*a, Rg("数控车床"), db()).ok());
+    ASSERT_TRUE(AssetSteps::renameClass(*a, Rg("数控车床"), Workstation{&db()}).ok());
     EXPECT_EQ(paths(*a), QStringLiteral(",%1,%2,").arg(top).arg(*a));
     EXPECT_EQ(count(QStringLiteral("FixedClass")), 3);
 }

@@ -1,7 +1,8 @@
 // The commission of a sale after the steps that correct it, as the two places that show it
 // count it: 销售提成统计 and the wage run (its 提成明细 per document, its monthly row per
 // person). A split's parts pay what the sale they came from shows; another salesman is paid
-// for the lines in place of the first, at his own rate; a return takes back what came back.
+// for the lines in place of the first, at his own rate, also when he is given to one part of
+// a split (the family takes him as one); a return takes back what came back.
 #include "ApprovalsFixture.h"
 
 #include "SalesCorrection.h"
@@ -87,6 +88,22 @@ TEST_F(CommissionAgreementTest, TheReportAndTheWageRunPayEachSalesmanOneFigureAf
              return QStringList();
          },
          {{first, money("1")}}},
+        {"分批单 40 + 60, both parts approved, then 销售特权修改 of one part: another salesman",
+         [&](int sale) {
+             sales::SalesBatchSplit split(env());
+             EXPECT_TRUE(split.load(sale));
+             split.lines().setValue(0, QStringLiteral("BCAmount"), money("40").toVariant());
+             expectDone(split.save({Store, false, {}, {}}, {Store, false, {}, {}}));
+             QList<int> parts;
+             for (const QString& part : split.newNumbers())
+                 parts << scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :n"), {{QStringLiteral(":n"), part}})
+                              .toInt();
+             for (int part : parts) approve(part);
+             // the whole family takes him: the sale the report counts and the other part too
+             editSalesmen(parts.first(), QStringLiteral("0102"), QString());
+             return QStringList();
+         },
+         {{second, money("1.75")}}},
         {"销售特权修改 of an approved sale: another salesman",
          [&](int sale) {
              approve(sale);

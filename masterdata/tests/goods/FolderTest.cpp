@@ -128,7 +128,7 @@ TEST_F(FolderTest, AFolderIsDeletedOnlyWhenNothingHangsOnIt)
         {free, nullptr},
     };
     for (const Case& c : cases) {
-        const StepResult r = GoodsSteps::deleteFolder(c.id);
+        const StepResult r = GoodsSteps::deleteFolder(c.id, Workstation{&Connection::main()});
         if (c.message) {
             EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
         } else {

@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "names/Rights.h"
 #include "ui/MoneyEdit.h"
+#include "ui/TextBound.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +62,7 @@ TEST_F(GoodsEditorTest, ANewGoodsIsSavedWithEveryFieldIntoItsFolderAndSaveNewSta
     EXPECT_TRUE(kit::unlabelledInputs(&f).isEmpty());
     EXPECT_EQ(f.caption(), QStringLiteral("商品基础信息添加"));
     EXPECT_EQ(f.SPType->currentText(), QStringLiteral("商品"));
-    EXPECT_EQ(f.Unit->maxLength(), 10);
+    EXPECT_EQ(kit::boundOf(f.Unit), 10);
     EXPECT_FALSE(f.btnLeft->isVisible());
 
     f.SelfCode->setText(QStringLiteral(" HZ009 "));

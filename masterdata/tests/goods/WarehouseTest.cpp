@@ -115,7 +115,7 @@ TEST_F(WarehouseTest, AWarehouseThatDocumentsStockOrScopesNameIsNotDeleted)
         {scoped, "该库房在人员的管辖范围中,不能删除!"},
         {ordered, "该库房已有业务数据,不能删除!"},
     };
-    for (const Case& c : cases) EXPECT_EQ(WarehouseSteps::remove(c.id).message(), QString::fromUtf8(c.message));
+    for (const Case& c : cases) EXPECT_EQ(WarehouseSteps::remove(c.id, Workstation{&Connection::main()}).message(), QString::fromUtf8(c.message));
     EXPECT_EQ(count(QStringLiteral("YansecimaKf")), 5);
 
     loginOperator({int(Right::Warehouses)});

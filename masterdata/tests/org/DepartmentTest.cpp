@@ -42,25 +42,25 @@ TEST_F(OrgTest, TheDepartmentTreeKeepsItsPathsThroughAddMoveAndDelete)
 
     // a delete is refused while anything names the department
     person(QStringLiteral("p1"), QStringLiteral("张三"), c);
-    EXPECT_EQ(DepartmentSteps::remove(b).message(), QStringLiteral("该部门下还有下级部门，不能删除！"));
-    EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门下还有人员，不能删除！"));
+    EXPECT_EQ(DepartmentSteps::remove(b, Workstation{&Connection::main()}).message(), QStringLiteral("该部门下还有下级部门，不能删除！"));
+    EXPECT_EQ(DepartmentSteps::remove(c, Workstation{&Connection::main()}).message(), QStringLiteral("该部门下还有人员，不能删除！"));
     sql(QStringLiteral("DELETE FROM DepartPeson"));
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('op9', :d, 0)"), {{QStringLiteral(":d"), c}});
-    EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已设为操作员的管辖部门，不能删除！"));
+    EXPECT_EQ(DepartmentSteps::remove(c, Workstation{&Connection::main()}).message(), QStringLiteral("该部门已设为操作员的管辖部门，不能删除！"));
     // a warehouse scope with the same number is no department
     sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (:d, 'K', '成品库', 2)"),
         {{QStringLiteral(":d"), c}});
     sql(QStringLiteral("UPDATE DataGuanxia SET Typeflag = 1"));
     sql(QStringLiteral("INSERT INTO Workplan (MailTile, DepartID) VALUES ('检修', :d)"), {{QStringLiteral(":d"), c}});
-    EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
+    EXPECT_EQ(DepartmentSteps::remove(c, Workstation{&Connection::main()}).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
     sql(QStringLiteral("DELETE FROM Workplan"));
     sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID, DepartID) VALUES ('X1', 1, :d, :d)"),   // the warehouse above
         {{QStringLiteral(":d"), c}});
-    EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
+    EXPECT_EQ(DepartmentSteps::remove(c, Workstation{&Connection::main()}).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
     sql(QStringLiteral("DELETE FROM StoreGoodsInOut"));
 
-    ASSERT_TRUE(DepartmentSteps::remove(c).ok());
-    ASSERT_TRUE(DepartmentSteps::remove(b).ok());
+    ASSERT_TRUE(DepartmentSteps::remove(c, Workstation{&Connection::main()}).ok());
+    ASSERT_TRUE(DepartmentSteps::remove(b, Workstation{&Connection::main()}).ok());
     EXPECT_EQ(tree.subtree(d), QList<int>{d});
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Department")), 2);
 }
@@ -195,7 +195,7 @@ TEST_F(OrgTest, EveryColumnThatStoresADepartmentRefersToIt)
         EXPECT_EQ(e.constraint(), QStringLiteral("carlistinfo_departid_fk"));
         EXPECT_EQ(goneRowText(e), QStringLiteral("所选的部门已被删除，数据没有保存，请刷新后重新选择部门。"));
     }
-    EXPECT_EQ(DepartmentSteps::remove(d).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
+    EXPECT_EQ(DepartmentSteps::remove(d, Workstation{&Connection::main()}).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo")), 2);
 }
 
@@ -213,15 +213,15 @@ TEST_F(OrgTest, EachKindOfScopeRowNamesAnObjectOfItsKind)
     };
     const Kind kinds[] = {
         {0, "管辖部门", [&] { return department(QStringLiteral("01"), QStringLiteral("销售部")); },
-         [](int id) { return DepartmentSteps::remove(id); }, "该部门已设为操作员的管辖部门，不能删除！"},
+         [](int id) { return DepartmentSteps::remove(id, Workstation{&Connection::main()}); }, "该部门已设为操作员的管辖部门，不能删除！"},
         {1, "管辖库房",
          [&] { return count(QStringLiteral("INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags) VALUES ('K1', '成品库', 2) RETURNING StoreID")); },
-         [](int id) { return WarehouseSteps::remove(id); }, "该库房在人员的管辖范围中,不能删除!"},
+         [](int id) { return WarehouseSteps::remove(id, Workstation{&Connection::main()}); }, "该库房在人员的管辖范围中,不能删除!"},
         {2, "管辖客户范围",
          [&] { return TreeStore(TreeTable::partnerCategories()).add(0, {{QStringLiteral("TypeName"), QStringLiteral("门市客户")}}).valueOr(0); },
-         [](int id) { return PartnerSteps::deleteCategory(id); }, "该目录在人员的管辖客户范围中,不能删除!"},
+         [](int id) { return PartnerSteps::deleteCategory(id, Workstation{&Connection::main()}); }, "该目录在人员的管辖客户范围中,不能删除!"},
         {3, "管辖品牌", [&] { return TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), QStringLiteral("红砖")}}).valueOr(0); },
-         [](int id) { return GoodsSteps::deleteFolder(id); }, "该目录在人员的管辖范围中,不能删除!"},
+         [](int id) { return GoodsSteps::deleteFolder(id, Workstation{&Connection::main()}); }, "该目录在人员的管辖范围中,不能删除!"},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);

@@ -399,7 +399,7 @@ TEST_F(StaffTest, AMoveToADepartmentOrOfAPersonGoneMeanwhileIsRefusedByName)
     f.DBGrid1->selectAll();
     f.NChooseMove->trigger();
     auto other = otherWorkstation();
-    ASSERT_TRUE(DepartmentSteps::remove(stores, *other).ok());
+    ASSERT_TRUE(DepartmentSteps::remove(stores, Workstation{&*other}).ok());
     f.TreeView1->selectId(stores);   // the tree here still shows it
     f.NMoveHere->trigger();          // answered Yes
     EXPECT_EQ(messages->last(), QStringLiteral("部门“仓储部”已不存在，人员未移动，请刷新部门后再试！"));
@@ -415,7 +415,7 @@ TEST_F(StaffTest, AMoveToADepartmentOrOfAPersonGoneMeanwhileIsRefusedByName)
     testsupport::TwoWorkstations race;
     const auto [moved, removed] = race.run(
         race.heldOpen(*a, [&] { return StaffSteps::movePersons({QStringLiteral("2001")}, works, QStringLiteral("生产部"), *a); }),
-        [&] { return DepartmentSteps::remove(works, *b); });
+        [&] { return DepartmentSteps::remove(works, Workstation{&*b}); });
     EXPECT_TRUE(race.secondWaited());
     EXPECT_TRUE(moved.done()) << moved.answer.toStdString() << moved.error.toStdString();
     EXPECT_EQ(removed.answer, QStringLiteral("该部门下还有人员，不能删除！"));
@@ -448,14 +448,14 @@ TEST_F(StaffTest, AScopeDeletedOnAnotherWorkstationRefusesTheSaveByItsName)
     };
     const Case cases[] = {
         {ScopeKind::Departments, "质检部", [&](const QString& n) { return department(QStringLiteral("09"), n); },
-         [&](int id) { return DepartmentSteps::remove(id, *other); }, "管辖部门“质检部”已不存在，请重新选择管辖部门！"},
+         [&](int id) { return DepartmentSteps::remove(id, Workstation{&*other}); }, "管辖部门“质检部”已不存在，请重新选择管辖部门！"},
         {ScopeKind::Warehouses, "样品库", [&](const QString& n) { return store(n); },
-         [&](int id) { return WarehouseSteps::remove(id, *other); }, "管辖库房“样品库”已不存在，请重新选择管辖库房！"},
+         [&](int id) { return WarehouseSteps::remove(id, Workstation{&*other}); }, "管辖库房“样品库”已不存在，请重新选择管辖库房！"},
         {ScopeKind::PartnerCategories, "外地客户", [&](const QString& n) { return category(n); },
-         [&](int id) { return PartnerSteps::deleteCategory(id, *other); }, "管辖客户范围“外地客户”已不存在，请重新选择管辖客户范围！"},
+         [&](int id) { return PartnerSteps::deleteCategory(id, Workstation{&*other}); }, "管辖客户范围“外地客户”已不存在，请重新选择管辖客户范围！"},
         {ScopeKind::GoodsFolders, "透水砖",
          [&](const QString& n) { return TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), n}}).valueOr(0); },
-         [&](int id) { return GoodsSteps::deleteFolder(id, *other); }, "管辖品牌“透水砖”已不存在，请重新选择管辖品牌！"},
+         [&](int id) { return GoodsSteps::deleteFolder(id, Workstation{&*other}); }, "管辖品牌“透水砖”已不存在，请重新选择管辖品牌！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,7 +479,7 @@ TEST_F(StaffTest, AScopeDeletedOnAnotherWorkstationRefusesTheSaveByItsName)
         open(f);
         f.C_name->setText(QStringLiteral("王六"));
         tick(f.DepartmentOper, QStringLiteral("品管部"));
-        ASSERT_TRUE(DepartmentSteps::remove(quality, *other).ok());
+        ASSERT_TRUE(DepartmentSteps::remove(quality, Workstation{&*other}).ok());
         f.btnSave2->click();
         EXPECT_EQ(messages->last(), QStringLiteral("管辖部门“品管部”已不存在，请重新选择管辖部门！"));
         EXPECT_EQ(f.C_name->text(), QStringLiteral("王六"));
@@ -494,7 +494,7 @@ TEST_F(StaffTest, AScopeDeletedOnAnotherWorkstationRefusesTheSaveByItsName)
     auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations race;
     const auto [saved, removed] = race.run(race.heldOpen(*a, [&] { return StaffSteps::writeScopes(QStringLiteral("s01"), before, more, false, workstation(a.get())); }),
-                                           [&] { return DepartmentSteps::remove(works, *b); });
+                                           [&] { return DepartmentSteps::remove(works, Workstation{&*b}); });
     EXPECT_TRUE(race.secondWaited());
     EXPECT_TRUE(saved.done()) << saved.answer.toStdString() << saved.error.toStdString();
     EXPECT_EQ(removed.answer, QStringLiteral("该部门已设为操作员的管辖部门，不能删除！"));

@@ -38,16 +38,16 @@ TEST_F(CategoryTreeTest, PathsStayRightThroughAddsMovesAndDeletes)
 
     // deleting: the subcategories are told before the partners, a leaf with partners stays
     partner(QStringLiteral("C1"), QStringLiteral("甲"), 1, b);
-    EXPECT_EQ(PartnerSteps::deleteCategory(b, db()).message(), QStringLiteral("有下属目录,请先删除下属目录,才能删除!"));
+    EXPECT_EQ(PartnerSteps::deleteCategory(b, Workstation{&db()}).message(), QStringLiteral("有下属目录,请先删除下属目录,才能删除!"));
     partner(QStringLiteral("C2"), QStringLiteral("乙"), 1, c);
-    EXPECT_EQ(PartnerSteps::deleteCategory(c, db()).message(), QStringLiteral("本目录下面有客户数据，不能删除！"));
-    EXPECT_TRUE(PartnerSteps::deleteCategory(a, db()).ok());
+    EXPECT_EQ(PartnerSteps::deleteCategory(c, Workstation{&db()}).message(), QStringLiteral("本目录下面有客户数据，不能删除！"));
+    EXPECT_TRUE(PartnerSteps::deleteCategory(a, Workstation{&db()}).ok());
     EXPECT_FALSE(tree.node(a).has_value());
 
     // a renamed category; a blank name changes nothing
-    EXPECT_TRUE(PartnerSteps::renameCategory(d, QStringLiteral(" 外省 "), db()).ok());
+    EXPECT_TRUE(PartnerSteps::renameCategory(d, QStringLiteral(" 外省 "), Workstation{&db()}).ok());
     EXPECT_EQ(tree.node(d)->name, QStringLiteral("外省"));
-    EXPECT_TRUE(PartnerSteps::renameCategory(d, QStringLiteral("  "), db()).refused());
+    EXPECT_TRUE(PartnerSteps::renameCategory(d, QStringLiteral("  "), Workstation{&db()}).refused());
     EXPECT_EQ(tree.node(d)->name, QStringLiteral("外省"));
 }
 

@@ -54,7 +54,7 @@ TEST_F(PartnerStepsTest, PartnersMoveToAnotherCategoryAllOrNone)
 
     // nor into a category that was deleted meanwhile
     const int gone = category(QStringLiteral("临时"));
-    ASSERT_TRUE(PartnerSteps::deleteCategory(gone, db()).ok());
+    ASSERT_TRUE(PartnerSteps::deleteCategory(gone, Workstation{&db()}).ok());
     EXPECT_TRUE(PartnerSteps::movePartners({p1}, gone, db()).refused());
     EXPECT_EQ(typeOf(p1), from);
 

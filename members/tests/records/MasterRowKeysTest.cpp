@@ -61,7 +61,7 @@ TEST_F(MasterRowKeysTest, EachKindOfMasterRowIsNamedOnlyWhileItIsThere)
     const Kind kinds[] = {
         {"库房", [&] { return warehouse(QStringLiteral("K1"), QStringLiteral("成品库")); },
          "INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID) VALUES ('X1', 1, :id)",
-         [](int id) { return WarehouseSteps::remove(id); }, QStringLiteral("该库房已有业务数据,不能删除!")},
+         [](int id) { return WarehouseSteps::remove(id, Workstation{&Connection::main()}); }, QStringLiteral("该库房已有业务数据,不能删除!")},
         {"往来单位", [&] { return seed::partner(db(), {.code = QStringLiteral("C1"), .name = QStringLiteral("城东工地")}); },
          "INSERT INTO ClientYewu (ClientID, DataType, DanCode) VALUES (:id, '销售货款', 'X2')",
          [&](int id) { return PartnerSteps::deletePartner(id, workstation()); }, QStringLiteral("该单位已有业务数据，不能删除！")},
@@ -117,7 +117,7 @@ TEST_F(MasterRowKeysTest, ASaveAndADeleteOfTheWarehouseItNamesTakeTurns)
         const int store = warehouse(QStringLiteral("K1"), QStringLiteral("成品库"));
         auto doc = receipt(workstation(b.get()), store, QStringLiteral("B1"));
         testsupport::TwoWorkstations race;
-        const auto [removed, saved] = race.run(race.heldOpen(*a, [&] { return WarehouseSteps::remove(store, *a); }), [&] {
+        const auto [removed, saved] = race.run(race.heldOpen(*a, [&] { return WarehouseSteps::remove(store, Workstation{&*a}); }), [&] {
             try {
                 return doc->save();
             } catch (const DbError& e) {
@@ -134,7 +134,7 @@ TEST_F(MasterRowKeysTest, ASaveAndADeleteOfTheWarehouseItNamesTakeTurns)
         auto doc = receipt(workstation(a.get()), store, QStringLiteral("B1"));
         testsupport::TwoWorkstations race;
         const auto [saved, removed] =
-            race.run(race.heldOpen(*a, [&] { return doc->save(); }), [&] { return WarehouseSteps::remove(store, *b); });
+            race.run(race.heldOpen(*a, [&] { return doc->save(); }), [&] { return WarehouseSteps::remove(store, Workstation{&*b}); });
         EXPECT_TRUE(race.secondWaited());
         EXPECT_TRUE(saved.done()) << saved.answer.toStdString() << saved.error.toStdString();
         EXPECT_EQ(removed.answer, QStringLiteral("该库房已有业务数据,不能删除!"));

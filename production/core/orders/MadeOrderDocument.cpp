@@ -6,6 +6,7 @@
 #include "OrderDocument.h"
 #include "plans/PlanBooking.h"
 #include "plans/ProductionPlanKind.h"
+#include "records/ProductionRecordQueries.h"
 #include "records/QuotationBooking.h"
 #include "StockRules.h"
 #include "StockTexts.h"
@@ -263,6 +264,12 @@ StepResult MadeOrderDocument::save()
     if (!header_.OldInOutNo.trimmed().isEmpty()
         && !orders::OrderDocument::findApproved(ProductionPlanKind::instance(), header_.OldInOutNo, env()).isValid())
         return StepResult::refuse(madetext::NoPlan, QStringLiteral("OldInOutNo"));
+    // so are the quotation its approval books into and the design it names: numbers the
+    // operator's lists show him, never typed past his scopes
+    if (const QString no = header_.MadeBaoCode.trimmed(); !no.isEmpty() && !findQuotation(env(), no).isValid())
+        return StepResult::refuse(madetext::NoQuotation.arg(no), QStringLiteral("MadeBaoCode"));
+    if (const QString no = header_.DesignCode.trimmed(); !no.isEmpty() && !findDesign(env(), no).isValid())
+        return StepResult::refuse(madetext::NoDesign.arg(no), QStringLiteral("DesignCode"));
     // the lines as the save will write them (the order's amount is its own, not theirs)
     if (const auto r = lines_.check(false); !r) return r.refusal();
 
@@ -341,15 +348,21 @@ lifecycle::AlongWith MadeOrderDocument::printing()
 
 lifecycle::AlongWith MadeOrderDocument::approving()
 {
-    // the bookings of the approved quantity, once, with the approval
+    // the bookings of the approved quantity, once, with the approval, into the plan and the
+    // quotation the approver's lists show him (one outside his scopes refuses the approval)
     return [this](const lifecycle::KindRow& row, Connection& c) {
         stepLog(c, row, kind_.approvedEntry());
         auto money = [&](const char* column) { return Currency::fromVariant(row.value(*life_, QLatin1String(column))); };
         const Currency quantity = money("MadeNumber");
         const int product = row.value(*life_, QStringLiteral("MadeGoodscode")).toInt();
-        bookPlanQuantity(c, row.value(*life_, QStringLiteral("OldInOutNo")).toString(), product, quantity);
-        bookQuotationQuantity(c, row.value(*life_, QStringLiteral("MadeBaoCode")).toString(), product, quantity, money("MadePrice"),
-                              kind_.quotationNote(row.number));
+        Workstation ws = env();
+        ws.db = &c;
+        if (const Result<int> r = bookPlanQuantity(ws, row.value(*life_, QStringLiteral("OldInOutNo")).toString(), product, quantity); !r)
+            return r.refusal();
+        if (const Result<int> r = bookQuotationQuantity(ws, row.value(*life_, QStringLiteral("MadeBaoCode")).toString(), product, quantity,
+                                                        money("MadePrice"), kind_.quotationNote(row.number));
+            !r)
+            return r.refusal();
         return StepResult::done();
     };
 }

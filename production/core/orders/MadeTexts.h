@@ -40,6 +40,9 @@ inline const QString NoRightDelete = QStringLiteral("你没有权限删除！");
 
 // ---- plan import
 inline const QString NoPlan = QStringLiteral("该单不存在或未审核！");
+// a quotation or design number that names none the operator's lists show him; %1 the number
+inline const QString NoQuotation = QStringLiteral("报价单号“%1”不存在或不在您的数据范围内，请重新输入！");
+inline const QString NoDesign = QStringLiteral("设计单号“%1”不存在或不在您的数据范围内，请重新输入！");
 inline const QString ClearLinesQuestion = QStringLiteral("辅料列表已录入数据是否清除，不清除将新增添加？");
 
 // ---- material lines

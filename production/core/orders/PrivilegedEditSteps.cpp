@@ -4,6 +4,7 @@
 #include "MadeOrderQuery.h"
 #include "MadeTexts.h"
 #include "plans/PlanBooking.h"
+#include "records/ProductionRecordQueries.h"
 #include "records/QuotationBooking.h"
 #include "cash/MoneyDocument.h"
 #include "floor/ProgressOrder.h"
@@ -85,7 +86,7 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
     if (!orderReadyFor(db, ScRecNum, HubStep::PrivilegedEdit, true)) return StepResult::refuse(NotPrintedText);
     DataSet stored(db);
     stored.open(QStringLiteral("SELECT InOutNo, InOutType, InOutFlags, MadeGoodscode, ClientID, MadeNumber, DJMoneys, MadePrice,"
-                               " SYmoneys, OldInOutNo, MadeBaoCode, SHLV, CBMoneys, CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3,"
+                               " SYmoneys, OldInOutNo, MadeBaoCode, DesignCode, SHLV, CBMoneys, CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3,"
                                " xmin::text AS RowVersion FROM MadeInfoMaster WHERE ScRecNum = :r"),
                 {{QStringLiteral(":r"), ScRecNum}});
     // the form writes every column from its copy: only over the order as it showed it, never
@@ -108,6 +109,11 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
         for (const auto& [text, column] : costs)
             if (dropped(*text, column)) return StepResult::refuse(editortext::CostWithoutDate, QStringLiteral("CBHSDate"));
     }
+    // a design number the edit gives the order is one the operator's design list shows him;
+    // the one it keeps stays as it was
+    if (const QString design = in.designCode.trimmed();
+        !design.isEmpty() && design != stored.asString(QStringLiteral("DesignCode")).trimmed() && !findDesign(ws, design).isValid())
+        return StepResult::refuse(madetext::NoDesign.arg(design), QStringLiteral("DesignCode"));
     const QString number = stored.asString(QStringLiteral("InOutNo"));
     const int goods = stored.asInteger(QStringLiteral("MadeGoodscode"));
     const bool outsourcing = stored.asInteger(QStringLiteral("InOutType")) == int(MadeType::Outsourcing);
@@ -198,10 +204,13 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
     const bool priceChanged = oldPrice.isNull() != price.isNull()
         || (!price.isNull() && Currency::fromVariant(oldPrice) != Currency::fromVariant(price));
     if (approved && (!quantityChange.isZero() || priceChanged)) {
-        bookPlanQuantity(db, stored.asString(QStringLiteral("OldInOutNo")), goods, quantityChange);
+        if (const Result<int> r = bookPlanQuantity(ws, stored.asString(QStringLiteral("OldInOutNo")), goods, quantityChange); !r)
+            return r.refusal();
         const MadeOrderKind* kind = madeOrderKind(stored.asInteger(QStringLiteral("InOutType")));
-        bookQuotationQuantity(db, stored.asString(QStringLiteral("MadeBaoCode")), goods, quantityChange, Currency::fromVariant(price),
-                              kind ? kind->quotationNote(number) : number);
+        if (const Result<int> r = bookQuotationQuantity(ws, stored.asString(QStringLiteral("MadeBaoCode")), goods, quantityChange,
+                                                        Currency::fromVariant(price), kind ? kind->quotationNote(number) : number);
+            !r)
+            return r.refusal();
     }
 
     // the order's stock documents follow its customer texts and department

@@ -118,9 +118,10 @@ StepResult moveQualityItems(const QList<int>& checkIds, int target, Connection& 
     return StepResult::done();
 }
 
-int removeFolderItems(int folderId, Connection& db)
+Result<int> removeFolderItems(int folderId, const Workstation& ws)
 {
-    return db.execute(QStringLiteral("DELETE FROM MadeMassClass WHERE MuluID = :f"), {{QStringLiteral(":f"), folderId}});
+    if (!ws.right(Right::DeleteBaseData)) return Result<int>::refuse(QStringLiteral("没有删除基础资料权限！"));
+    return ws.connection().execute(QStringLiteral("DELETE FROM MadeMassClass WHERE MuluID = :f"), {{QStringLiteral(":f"), folderId}});
 }
 
 Result<int> removeItems(CheckKind kind, const QList<int>& checkIds, const Workstation& ws)

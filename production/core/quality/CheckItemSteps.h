@@ -70,9 +70,10 @@ Result<int> pasteQualityItems(int source, int target, const QString& targetName,
 // ("类目目录移动失败!"). Throws DbError.
 StepResult moveQualityItems(const QList<int>& checkIds, int target, Connection& db = Connection::main());
 
-// Deletes every quality item of the folder; results already recorded stay. The number
-// deleted. Throws DbError.
-int removeFolderItems(int folderId, Connection& db = Connection::main());
+// Deletes every quality item of the folder, on ws's connection; results already recorded
+// stay. Items are base data, as removeItems deletes them: refused without right 104050
+// ("没有删除基础资料权限！"). The number deleted. Throws DbError.
+Result<int> removeFolderItems(int folderId, const Workstation& ws);
 
 // Deletes the items, in one transaction on ws's connection; results already recorded stay
 // with their records. Items are base data: refused without right 104050 ("没有删除基础资料

@@ -51,7 +51,7 @@ ListQuery quotationQuery(const QuotationFilter& f, const DataScopes& scopes)
                 + personJoin(QStringLiteral("a.PrintMan"), QStringLiteral("pp"))
                 + QStringLiteral(" left join Department d on d.DepartID = a.DepartID"
                                  " left join ClientInfo c on c.ClientID = a.ClientID where 1 = 1"));
-    q.departScope(scopes, QStringLiteral("a")).clientScope(scopes.customers, QStringLiteral("a"));
+    q.scopes(scopes, quotationScopes(), QStringLiteral("a"));
     if (f.dateOn && f.dateColumn >= 0 && f.dateColumn < 4) q.dateRange(QString::fromLatin1(kQuotationDates[f.dateColumn]), f.from, f.to);
     q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
     q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
@@ -86,7 +86,7 @@ ListQuery designQuery(const DesignFilter& f, const DataScopes& scopes)
                 + personJoin(QStringLiteral("a.InputMan"), QStringLiteral("pi"))
                 + personJoin(QStringLiteral("a.SellMan"), QStringLiteral("ps"))
                 + QStringLiteral(" left join Department d on d.DepartID = a.DepartID where 1 = 1"));
-    q.departScope(scopes, QStringLiteral("a"));
+    q.scopes(scopes, designScopes(), QStringLiteral("a"));
     if (f.dateOn && f.dateColumn >= 0 && f.dateColumn < 2) q.dateRange(QString::fromLatin1(kDesignDates[f.dateColumn]), f.from, f.to);
     q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
     q.equals(QStringLiteral("a.GoodsCode"), f.goodsCode, f.goodsCode > 0);
@@ -98,5 +98,33 @@ ListQuery designQuery(const DesignFilter& f, const DataScopes& scopes)
         q.equals(QString::fromLatin1(kDesignPersons[f.personRole]), f.person.trimmed());
     return q.orderBy(QStringLiteral("a.DanDate desc, a.DesignID desc"));
 }
+
+const ScopeColumns& quotationScopes()
+{
+    static const ScopeColumns c{QStringLiteral("DepartID"), QString(), QStringLiteral("ClientID"), PartnerKind::Customer, QString(), QString()};
+    return c;
+}
+
+const ScopeColumns& designScopes()
+{
+    static const ScopeColumns c{QStringLiteral("DepartID"), QString(), QString(), PartnerKind::Any, QString(), QString()};
+    return c;
+}
+
+TypedLookup quotationLookup()
+{
+    return {QStringLiteral("select a.PriceID from MadeBaoPrice a where 1 = 1"), QStringLiteral("a.MadeBaoCode = :typed"), quotationScopes(),
+            QStringLiteral("a"), QStringLiteral("a.PriceID")};
+}
+
+TypedLookup designLookup()
+{
+    return {QStringLiteral("select a.DesignID from MadeDesignInfo a where 1 = 1"), QStringLiteral("a.DesignCode = :typed"), designScopes(),
+            QStringLiteral("a"), QStringLiteral("a.DesignID")};
+}
+
+QVariant findQuotation(const Workstation& ws, const QString& number) { return findTyped(ws, quotationLookup(), number); }
+
+QVariant findDesign(const Workstation& ws, const QString& number) { return findTyped(ws, designLookup(), number); }
 
 } // namespace production

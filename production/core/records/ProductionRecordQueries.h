@@ -1,8 +1,11 @@
 // The lists "生产报价" and "设计管理": their filters and statements. Neither list has an
 // own-records filter or a goods-folder scope; the quotations are limited to the operator's
-// departments and customers, the designs to his departments.
+// departments and customers, the designs to his departments. A quotation or design number
+// typed into an order, and the quotation an order's approval books into, is looked up within
+// the same scopes (findQuotation, findDesign).
 #pragma once
 
+#include "RowScope.h"
 #include "Workstation.h"
 #include "lists/ListQuery.h"
 
@@ -30,6 +33,18 @@ QStringList quotationPersonRoles();   // 报价员, 制单员, 打印员, 审核
 QStringList quotationStates();        // "", 未审核, 已审核, 未打印, 已打印
 
 ListQuery quotationQuery(const QuotationFilter& f, const DataScopes& scopes);
+
+// The scopes each list keeps, on its table's columns.
+const ScopeColumns& quotationScopes();   // departments, customers
+const ScopeColumns& designScopes();      // departments
+// The look-up of a quotation (design) by its number among those its list shows the
+// operator; its key is PriceID (DesignID).
+TypedLookup quotationLookup();
+TypedLookup designLookup();
+// The key of the quotation (design) of that number the operator's list shows him; invalid
+// when the number is blank or names none in his reach. Throws DbError.
+QVariant findQuotation(const Workstation& ws, const QString& number);
+QVariant findDesign(const Workstation& ws, const QString& number);
 
 struct DesignFilter {
     bool dateOn = false;

@@ -181,22 +181,22 @@ TEST_F(ProductionPlanStepsTest, OrdersBookTheirQuantityIntoThePlanExactly)
     const QString no = numberOf(r);
     {
         Transaction t(db());
-        EXPECT_EQ(bookPlanQuantity(db(), no, product, money("12.3456")), 1);
-        EXPECT_EQ(bookPlanQuantity(db(), QStringLiteral(" ") + no + QStringLiteral(" "), product, money("0.0001")), 1);
+        EXPECT_EQ(bookPlanQuantity(Workstation{&db()}, no, product, money("12.3456")).valueOr(-1), 1);
+        EXPECT_EQ(bookPlanQuantity(Workstation{&db()}, QStringLiteral(" ") + no + QStringLiteral(" "), product, money("0.0001")).valueOr(-1), 1);
         t.commit();
     }
     EXPECT_EQ(Currency::fromVariant(order(r, "SuccNumber")), money("12.3457"));   // never rounded to two decimals
     {
         Transaction t(db());   // an approval that fails books nothing
-        EXPECT_EQ(bookPlanQuantity(db(), no, product, money("100")), 1);
+        EXPECT_EQ(bookPlanQuantity(Workstation{&db()}, no, product, money("100")).valueOr(-1), 1);
     }
     EXPECT_EQ(Currency::fromVariant(order(r, "SuccNumber")), money("12.3457"));
     // another product, another number, or another kind's order of that number: nothing booked
-    EXPECT_EQ(bookPlanQuantity(db(), no, shale, money("1")), 0);
-    EXPECT_EQ(bookPlanQuantity(db(), no + QStringLiteral("X"), product, money("1")), 0);
+    EXPECT_EQ(bookPlanQuantity(Workstation{&db()}, no, shale, money("1")).valueOr(-1), 0);
+    EXPECT_EQ(bookPlanQuantity(Workstation{&db()}, no + QStringLiteral("X"), product, money("1")).valueOr(-1), 0);
     sql(QStringLiteral("INSERT INTO OrderInOut (InOutType, InOutNo, StoreID, PlanGoodscode) VALUES (0, :no, 1, :g)"),
         {{QStringLiteral(":no"), no}, {QStringLiteral(":g"), product}});
-    EXPECT_EQ(bookPlanQuantity(db(), no, product, money("1")), 1);
+    EXPECT_EQ(bookPlanQuantity(Workstation{&db()}, no, product, money("1")).valueOr(-1), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM OrderInOut WHERE InOutType = 0 AND SuccNumber <> 0")), 0);
     // a plan saved again keeps what orders booked
     sql(QStringLiteral("UPDATE OrderInOut SET InOutFlags = 2 WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), r}});

@@ -40,25 +40,25 @@ TEST_F(QuotationStepsTest, ApprovedOrdersBookTheirDealExactlyIntoTheQuotationOfT
     const int other = quotation(QStringLiteral("SCBJ00000008"), brick);
     {
         Transaction t(db());
-        EXPECT_EQ(bookQuotationQuantity(db(), QStringLiteral("SCBJ00000007"), brick, amount("12.3456"), amount("0.4321"),
-                                    QStringLiteral("生产单：SCD00000001")),
+        EXPECT_EQ(bookQuotationQuantity(Workstation{&db()}, QStringLiteral("SCBJ00000007"), brick, amount("12.3456"), amount("0.4321"),
+                                    QStringLiteral("生产单：SCD00000001")).valueOr(-1),
                   1);
-        EXPECT_EQ(bookQuotationQuantity(db(), QStringLiteral(" SCBJ00000007 "), brick, amount("0.0001"), amount("0.4567"),
-                                    QStringLiteral("委托加工单：WT00000002")),
+        EXPECT_EQ(bookQuotationQuantity(Workstation{&db()}, QStringLiteral(" SCBJ00000007 "), brick, amount("0.0001"), amount("0.4567"),
+                                    QStringLiteral("委托加工单：WT00000002")).valueOr(-1),
                   1);
         t.commit();
     }
     // both quantities to the last ten-thousandth; price and note of the last order
     EXPECT_EQ(deal(q), QStringLiteral("12.3457/0.4567/委托加工单：WT00000002/true"));
     // another product under that number, or no number at all, books nothing
-    EXPECT_EQ(bookQuotationQuantity(db(), QStringLiteral("SCBJ00000007"), tile, amount("5"), amount("1"), QStringLiteral("生产单：X")), 0);
-    EXPECT_EQ(bookQuotationQuantity(db(), QStringLiteral("  "), brick, amount("5"), amount("1"), QStringLiteral("生产单：X")), 0);
+    EXPECT_EQ(bookQuotationQuantity(Workstation{&db()}, QStringLiteral("SCBJ00000007"), tile, amount("5"), amount("1"), QStringLiteral("生产单：X")).valueOr(-1), 0);
+    EXPECT_EQ(bookQuotationQuantity(Workstation{&db()}, QStringLiteral("  "), brick, amount("5"), amount("1"), QStringLiteral("生产单：X")).valueOr(-1), 0);
     EXPECT_EQ(deal(q), QStringLiteral("12.3457/0.4567/委托加工单：WT00000002/true"));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT SuccNumber FROM MadeBaoPrice WHERE PriceID = :i"), {{QStringLiteral(":i"), other}}).isNull());
     // a booking that rolls back with its order's approval leaves nothing behind
     {
         Transaction t(db());
-        bookQuotationQuantity(db(), QStringLiteral("SCBJ00000007"), brick, amount("100"), amount("9"), QStringLiteral("生产单：Y"));
+        bookQuotationQuantity(Workstation{&db()}, QStringLiteral("SCBJ00000007"), brick, amount("100"), amount("9"), QStringLiteral("生产单：Y")).valueOr(-1);
     }
     EXPECT_EQ(deal(q), QStringLiteral("12.3457/0.4567/委托加工单：WT00000002/true"));
 }

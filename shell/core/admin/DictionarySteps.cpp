@@ -12,6 +12,7 @@ const int kMaxText = 100;   // SBItemValue.SBValues
 
 const QString kDuplicate = QStringLiteral("数据重复，请重新输入!");
 const QString kGone = QStringLiteral("该数据已不存在，请刷新！");
+const QString kNoRight = QStringLiteral("你没有权限进行此操作！");
 
 StepResult checkText(const QString& t)
 {
@@ -55,11 +56,12 @@ QVector<ValueEntry> Values(int itemId)
     return out;
 }
 
-Result<int> AddValue(int itemId, const QString& text)
+Result<int> AddValue(const Workstation& ws, int itemId, const QString& text)
 {
+    if (!ws.right(Right::DataDictionary)) return Result<int>::refuse(kNoRight);
     const QString t = text.trimmed();
     if (StepResult r = checkText(t); !r) return r;
-    Connection& db = Connection::main();
+    Connection& db = ws.connection();
     Transaction tr(db);
     if (!lockList(db, itemId)) return Result<int>::refuse(kGone);
     if (holdsText(db, itemId, t, std::numeric_limits<int>::min())) return Result<int>::refuse(kDuplicate);
@@ -75,11 +77,12 @@ Result<int> AddValue(int itemId, const QString& text)
     return order;
 }
 
-StepResult RenameValue(int itemId, int valueOrder, const QString& text)
+StepResult RenameValue(const Workstation& ws, int itemId, int valueOrder, const QString& text)
 {
+    if (!ws.right(Right::DataDictionary)) return StepResult::refuse(kNoRight);
     const QString t = text.trimmed();
     if (StepResult r = checkText(t); !r) return r;
-    Connection& db = Connection::main();
+    Connection& db = ws.connection();
     Transaction tr(db);
     if (!lockList(db, itemId)) return StepResult::refuse(kGone);
     if (holdsText(db, itemId, t, valueOrder)) return StepResult::refuse(kDuplicate);
@@ -90,9 +93,10 @@ StepResult RenameValue(int itemId, int valueOrder, const QString& text)
     return StepResult::done();
 }
 
-StepResult RemoveValue(int itemId, int valueOrder)
+StepResult RemoveValue(const Workstation& ws, int itemId, int valueOrder)
 {
-    Connection& db = Connection::main();
+    if (!ws.right(Right::DataDictionary)) return StepResult::refuse(kNoRight);
+    Connection& db = ws.connection();
     Transaction tr(db);
     if (!lockList(db, itemId)) return StepResult::refuse(kGone);
     // the list remembers the code, so that it is not handed out again

@@ -6,6 +6,7 @@
 // the code of a removed value is never given to another one.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Step.h"
 
 #include <QString>
@@ -27,15 +28,18 @@ QVector<ListEntry> Lists();
 // The values of one list, by code. Throws DbError.
 QVector<ValueEntry> Values(int itemId);
 
+// The three steps run on ws's connection under the right of 数据字典, which its buttons carry
+// ("你没有权限进行此操作！").
+//
 // Adds text (trimmed) to the list with ValueFlags 3: the new value's code. Refused with
 // "数据重复，请重新输入!" when the list already holds it in any letter case, and when it is
 // longer than the column takes. Throws DbError.
-Result<int> AddValue(int itemId, const QString& text);
+Result<int> AddValue(const Workstation& ws, int itemId, const QString& text);
 // Gives the value of that code a new text (trimmed); its code stays. The same refusals, and
 // "该数据已不存在，请刷新！" when the value is gone. Throws DbError.
-StepResult RenameValue(int itemId, int valueOrder, const QString& text);
+StepResult RenameValue(const Workstation& ws, int itemId, int valueOrder, const QString& text);
 // Removes the value of that code ("该数据已不存在，请刷新！" when it is gone already).
 // Throws DbError.
-StepResult RemoveValue(int itemId, int valueOrder);
+StepResult RemoveValue(const Workstation& ws, int itemId, int valueOrder);
 
 } // namespace dictionary

@@ -69,6 +69,16 @@ void AddOrderShippedQty(DataSet& Lines, const QString& OrderNo)
 void AddOrderShippedQty(const QVector<ShippedLine>& Lines, const QString& OrderNo, Connection* Db)
 {
     Connection& db = dbOrMain(Db);
+    Transaction t(db);
+    const QVariant order = db.scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :no ORDER BY OrderRecnum LIMIT 1"),
+                                     {{QStringLiteral(":no"), OrderNo}});
+    if (order.isValid() && !order.isNull()) AddOrderShippedQty(Lines, order.toInt(), &db);
+    t.commit();
+}
+
+void AddOrderShippedQty(const QVector<ShippedLine>& Lines, int OrderRecnum, Connection* Db)
+{
+    Connection& db = dbOrMain(Db);
     // the document's quantity per goods, goods in the order the document lists them
     QVector<int> goods;
     QHash<int, Currency> totals;
@@ -78,9 +88,8 @@ void AddOrderShippedQty(const QVector<ShippedLine>& Lines, const QString& OrderN
     }
 
     Transaction t(db);
-    const QVariant order = db.scalar(
-        QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :no ORDER BY OrderRecnum LIMIT 1 FOR UPDATE"),
-        {{QStringLiteral(":no"), OrderNo}});
+    const QVariant order = db.scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE OrderRecnum = :r FOR UPDATE"),
+                                     {{QStringLiteral(":r"), OrderRecnum}});
     if (order.isValid() && !order.isNull()) {
         for (const int code : std::as_const(goods)) {
             const Currency qty = totals.value(code);

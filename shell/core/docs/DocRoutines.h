@@ -34,6 +34,8 @@ struct ShippedLine {
 // other.
 void AddOrderShippedQty(DataSet& Lines, const QString& OrderNo);   // fields GoodsCode, Amount
 void AddOrderShippedQty(const QVector<ShippedLine>& Lines, const QString& OrderNo, Connection* Db = nullptr);
+// The same into the order of that record (OrderRecnum), as a step found it.
+void AddOrderShippedQty(const QVector<ShippedLine>& Lines, int OrderRecnum, Connection* Db = nullptr);
 
 // The dispatch test of a stock document (the out side of a transfer, a sales outbound
 // document or a purchase return): empty when the stock still available for dispatch

@@ -7,6 +7,7 @@
 #include "admin/FrmInsert.h"
 #include "admin/Frm_BJSZ.h"
 #include "admin/Frmsys.h"
+#include "ui/TextBound.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,6 +54,8 @@ protected:
         while (q.next()) out << q.value(0).toInt();
         return out;
     }
+    // the steps' workstation: the program's connection, every right
+    static Workstation mainWs() { return Workstation{&Connection::main()}; }
     QString textOf(int itemId, int order)
     {
         return scalar(QStringLiteral("SELECT SBValues FROM SBItemValue WHERE ItemID = :i AND ValueOrder = :o"),
@@ -65,10 +68,10 @@ TEST_F(DictionaryTest, CodesFollowTheHighestEverHandedOut)
 {
     sql(QStringLiteral("INSERT INTO SBItem (ItemID, ItemName) VALUES (90, '测试列表'), (91, '空列表')"));
     sql(QStringLiteral("INSERT INTO SBItemValue (ItemID, ValueOrder, SBValues) VALUES (90, 1, '甲'), (90, 2, 'Abc'), (90, 7, '丙')"));
-    Result<int> order = dictionary::AddValue(91, QStringLiteral("第一"));
+    Result<int> order = dictionary::AddValue(mainWs(), 91, QStringLiteral("第一"));
     ASSERT_TRUE(order.ok());
     EXPECT_EQ(*order, 1);   // an empty list starts at 1
-    order = dictionary::AddValue(90, QStringLiteral(" 丁 "));
+    order = dictionary::AddValue(mainWs(), 90, QStringLiteral(" 丁 "));
     ASSERT_TRUE(order.ok());
     EXPECT_EQ(*order, 8);   // 1, 2 and 7: 8
     EXPECT_EQ(textOf(90, 8), QStringLiteral("丁"));
@@ -82,26 +85,26 @@ TEST_F(DictionaryTest, CodesFollowTheHighestEverHandedOut)
     for (const Case& c : {Case{QStringLiteral("ABC"), QStringLiteral("数据重复，请重新输入!")},
                           Case{QStringLiteral("甲 "), QStringLiteral("数据重复，请重新输入!")},
                           Case{QString(101, QChar(u'长')), QStringLiteral("数据内容不能超过100个字符!")}}) {
-        const StepResult r = dictionary::AddValue(90, c.text).refusal();
+        const StepResult r = dictionary::AddValue(mainWs(), 90, c.text).refusal();
         EXPECT_TRUE(r.refused());
         EXPECT_EQ(r.message(), c.message);
     }
     EXPECT_EQ(codes(90), (QList<int>{1, 2, 7, 8}));
 
     // renaming keeps the code; a rename onto another value's text is refused
-    EXPECT_TRUE(dictionary::RenameValue(90, 2, QStringLiteral("ABC")).ok());   // its own text in other letters
+    EXPECT_TRUE(dictionary::RenameValue(mainWs(), 90, 2, QStringLiteral("ABC")).ok());   // its own text in other letters
     EXPECT_EQ(textOf(90, 2), QStringLiteral("ABC"));
-    EXPECT_EQ(dictionary::RenameValue(90, 2, QStringLiteral("丙")).message(), QStringLiteral("数据重复，请重新输入!"));
-    EXPECT_TRUE(dictionary::RenameValue(90, 7, QStringLiteral("丙改")).ok());
+    EXPECT_EQ(dictionary::RenameValue(mainWs(), 90, 2, QStringLiteral("丙")).message(), QStringLiteral("数据重复，请重新输入!"));
+    EXPECT_TRUE(dictionary::RenameValue(mainWs(), 90, 7, QStringLiteral("丙改")).ok());
     EXPECT_EQ(codes(90), (QList<int>{1, 2, 7, 8}));
     // a removed value's code is not handed out again
-    EXPECT_TRUE(dictionary::RemoveValue(90, 8).ok());
-    EXPECT_TRUE(dictionary::RemoveValue(90, 7).ok());
-    order = dictionary::AddValue(90, QStringLiteral("戊"));
+    EXPECT_TRUE(dictionary::RemoveValue(mainWs(), 90, 8).ok());
+    EXPECT_TRUE(dictionary::RemoveValue(mainWs(), 90, 7).ok());
+    order = dictionary::AddValue(mainWs(), 90, QStringLiteral("戊"));
     ASSERT_TRUE(order.ok());
     EXPECT_EQ(*order, 9);
-    EXPECT_EQ(dictionary::RemoveValue(90, 7).message(), QStringLiteral("该数据已不存在，请刷新！"));
-    EXPECT_EQ(dictionary::RenameValue(90, 7, QStringLiteral("x")).message(), QStringLiteral("该数据已不存在，请刷新！"));
+    EXPECT_EQ(dictionary::RemoveValue(mainWs(), 90, 7).message(), QStringLiteral("该数据已不存在，请刷新！"));
+    EXPECT_EQ(dictionary::RenameValue(mainWs(), 90, 7, QStringLiteral("x")).message(), QStringLiteral("该数据已不存在，请刷新！"));
 }
 
 TEST_F(DictionaryTest, TwoWorkstationsAddingTakeTurns)
@@ -113,11 +116,11 @@ TEST_F(DictionaryTest, TwoWorkstationsAddingTakeTurns)
     other->scalar(QStringLiteral("SELECT ItemID FROM SBItem WHERE ItemID = 90 FOR UPDATE"));
     other->execute(QStringLiteral("INSERT INTO SBItemValue (ItemID, ValueOrder, SBValues, ValueFlags) VALUES (90, 1, '同名', 3)"));
     db().execute(QStringLiteral("SET lock_timeout = '300ms'"));
-    EXPECT_THROW(dictionary::AddValue(90, QStringLiteral("同名")), DbError);
+    EXPECT_THROW(dictionary::AddValue(mainWs(), 90, QStringLiteral("同名")), DbError);
     other->execute(QStringLiteral("COMMIT"));
     db().execute(QStringLiteral("SET lock_timeout = 0"));
-    EXPECT_EQ(dictionary::AddValue(90, QStringLiteral("同名")).message(), QStringLiteral("数据重复，请重新输入!"));
-    const Result<int> order = dictionary::AddValue(90, QStringLiteral("别名"));
+    EXPECT_EQ(dictionary::AddValue(mainWs(), 90, QStringLiteral("同名")).message(), QStringLiteral("数据重复，请重新输入!"));
+    const Result<int> order = dictionary::AddValue(mainWs(), 90, QStringLiteral("别名"));
     ASSERT_TRUE(order.ok());
     EXPECT_EQ(*order, 2);
 }
@@ -211,7 +214,7 @@ TEST_F(AdminTest, EnterpriseInformationIsSavedWhole)
     EXPECT_EQ(f.EdtCOMname->text(), QStringLiteral("红星砖厂"));
     EXPECT_EQ(f.EdtTel->text(), QStringLiteral("0571-1"));
     EXPECT_FALSE(f.EdtSoftName->isVisibleTo(&f));
-    EXPECT_EQ(f.EdtCOMname->maxLength(), 100);   // the column's length
+    EXPECT_EQ(kit::boundOf(f.EdtCOMname), 100);   // the column's length
     f.EdtCOMname->setText(QStringLiteral("  红星新型建材  "));
     f.EdtTel->clear();
     f.EdtAdder->setText(QStringLiteral("工业路1号 'O''Brien'"));

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "ui/Modal.h"
+#include "ui/TextBound.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,7 +33,7 @@ TEST_F(RecordEditorTest, ANewDepartmentIsCheckedSavedUnderItsParentAndTheEditorC
     f.setTreeParent(TreeTable::departments(), parent);
     open(f);
     EXPECT_TRUE(kit::unlabelledInputs(&f).isEmpty());
-    EXPECT_EQ(f.BMid->maxLength(), 20);   // DepartCode varchar(20)
+    EXPECT_EQ(kit::boundOf(f.BMid), 20);   // DepartCode varchar(20)
     EXPECT_FALSE(f.btnLeft->isVisible());
 
     // a refused check: its message, its field focused, nothing written

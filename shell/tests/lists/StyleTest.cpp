@@ -1,6 +1,7 @@
 #include "ListsFixture.h"
 
 #include "ui/BaseForm.h"
+#include "ui/TextBound.h"
 #include "ui/DataGrid.h"
 
 #include <QApplication>
@@ -28,9 +29,9 @@ public:
         readOnly->setReadOnly(true);
         bound = place(new QLineEdit(this), 10, 110, 120, 24);
         bound->setProperty("dbColumn", QStringLiteral("DepartPeson.C_name"));
-        bound->setMaxLength(10);
+        kit::boundTo(bound, 10);
         limited = place(new QLineEdit(this), 140, 110, 120, 24);
-        limited->setMaxLength(10);
+        kit::boundTo(limited, 10);
         button = place(new QPushButton(QStringLiteral("关闭"), this), 10, 140, 80, 28);
         ownButton = place(new QPushButton(QStringLiteral("保存"), this), 100, 140, 80, 28);
         ownButton->setProperty("Tag", 1);
@@ -100,8 +101,8 @@ TEST_F(ListsTest, StyleFormPaintsTheSchemeAndTheFocusColour)
     EXPECT_TRUE(role(f.combo->lineEdit()).isEmpty());   // parts of a control are the control's
 
     // the length limit comes from the bound column; an unbound edit keeps the form's own
-    EXPECT_EQ(f.bound->maxLength(), 50);
-    EXPECT_EQ(f.limited->maxLength(), 10);
+    EXPECT_EQ(kit::boundOf(f.bound), 50);
+    EXPECT_EQ(kit::boundOf(f.limited), 10);
 }
 
 TEST_F(ListsTest, FlatLookHidesTheFramesOfInputs)

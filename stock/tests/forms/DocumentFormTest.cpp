@@ -320,7 +320,7 @@ TEST_F(DocumentFormTest, ASaveNamingARowDeletedMeanwhileNamesItsBox)
     };
     const Case cases[] = {
         {"CMBStore", "旧料库", [&](TFrmInStoreInfo& f) { choose(f.CMBStore, gone); },
-         [&] { return WarehouseSteps::remove(gone, *other); }},
+         [&] { return WarehouseSteps::remove(gone, Workstation{&*other}); }},
         {"CMBClientID", "旧窑厂", [&](TFrmInStoreInfo& f) { choose(f.CMBStore, store); choose(f.CMBClientID, goneSupplier); },
          [&] { return PartnerSteps::deletePartner(goneSupplier, operatorOn(*other, QStringLiteral("admin"))); }},
     };

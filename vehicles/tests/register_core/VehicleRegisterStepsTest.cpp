@@ -301,7 +301,7 @@ TEST_F(RegisterStepsTest, AMoveToADepartmentOrOfAVehicleGoneMeanwhileIsRefusedBy
     sql(u("INSERT INTO Department (DepartID, DepartCode, DepartName) VALUES (3, '03', '仓储'), (4, '04', '维修')"));
     const QString whereIs = QStringLiteral("SELECT DepartID FROM CarListInfo WHERE CarCPH = 'XA100'");
     auto other = otherWorkstation();
-    ASSERT_TRUE(DepartmentSteps::remove(3, *other).ok());
+    ASSERT_TRUE(DepartmentSteps::remove(3, Workstation{&*other}).ok());
     EXPECT_EQ(moveVehicles(workstation(), {xa, xb}, {QStringLiteral("XA100"), QStringLiteral("XB200")}, 3, u("仓储")).message(),
               u("部门“仓储”已不存在，车辆未移动，请刷新部门后再试！"));
     other->execute(QStringLiteral("DELETE FROM CarListInfo WHERE CarCPH = 'XB200'"));
@@ -315,7 +315,7 @@ TEST_F(RegisterStepsTest, AMoveToADepartmentOrOfAVehicleGoneMeanwhileIsRefusedBy
         testsupport::TwoWorkstations race;
         const auto [moved, removed] = race.run(
             race.heldOpen(*a, [&] { return moveVehicles(onA, {xa}, {QStringLiteral("XA100")}, 2, u("外地")); }),
-            [&] { return DepartmentSteps::remove(2, *b); });
+            [&] { return DepartmentSteps::remove(2, Workstation{&*b}); });
         EXPECT_TRUE(race.secondWaited());
         EXPECT_TRUE(moved.done()) << moved.answer.toStdString() << moved.error.toStdString();
         EXPECT_EQ(removed.answer, u("该部门已有业务数据，不能删除！"));
@@ -324,7 +324,7 @@ TEST_F(RegisterStepsTest, AMoveToADepartmentOrOfAVehicleGoneMeanwhileIsRefusedBy
     }
     {
         testsupport::TwoWorkstations race;
-        const auto [removed, moved] = race.run(race.heldOpen(*b, [&] { return DepartmentSteps::remove(4, *b); }),
+        const auto [removed, moved] = race.run(race.heldOpen(*b, [&] { return DepartmentSteps::remove(4, Workstation{&*b}); }),
                                                [&] { return moveVehicles(onA, {xa}, {QStringLiteral("XA100")}, 4, u("维修")); });
         EXPECT_TRUE(race.secondWaited());
         EXPECT_TRUE(removed.done()) << removed.answer.toStdString() << removed.error.toStdString();

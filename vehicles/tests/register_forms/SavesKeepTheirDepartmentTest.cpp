@@ -186,7 +186,7 @@ TEST_F(SavesKeepTheirDepartmentTest, ASaveNamingADepartmentDeletedMeanwhileIsRef
         const int depart = department(name);
         const QString before = stored(QString::fromUtf8(p.what));
         const QString caption = QString::fromUtf8(p.caption);
-        const QString answer = p.save(depart, name, [&] { ASSERT_TRUE(DepartmentSteps::remove(depart, *other).ok()); });
+        const QString answer = p.save(depart, name, [&] { ASSERT_TRUE(DepartmentSteps::remove(depart, Workstation{&*other}).ok()); });
         EXPECT_EQ(answer, caption + u("“") + name + u("”已不存在，请重新选择") + caption + u("！"));
         EXPECT_EQ(stored(QString::fromUtf8(p.what)), before);
     }
@@ -228,7 +228,7 @@ TEST_F(SavesKeepTheirDepartmentTest, ADeleteBegunWhileASaveHoldsItsDepartmentWai
         const int depart = department(name);
         testsupport::TwoWorkstations race;
         const auto [saved, removed] = race.run(race.heldOpen(*a, [&] { return s.save(saving, depart, name); }),
-                                               [&] { return DepartmentSteps::remove(depart, *b); });
+                                               [&] { return DepartmentSteps::remove(depart, Workstation{&*b}); });
         EXPECT_TRUE(race.secondWaited());
         EXPECT_TRUE(saved.done()) << saved.answer.toStdString() << saved.error.toStdString();
         EXPECT_EQ(removed.answer, u("该部门已有业务数据，不能删除！"));
