@@ -61,7 +61,7 @@ bool TFrmFixListMuluEdit::save()
     bool saved = false;
     guardedStep(this, QStringLiteral("btnSaveClick"), QStringLiteral("数据保存失败!"), [&] {
         if (mode_ == 0) {
-            const Result<int> id = AssetSteps::addClass(classId_, name);
+            const Result<int> id = AssetSteps::addClass(classId_, name, Workstation::program());
             saved = id.ok();
             if (!saved) showHint(id.message());
         } else {

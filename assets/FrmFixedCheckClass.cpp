@@ -30,8 +30,10 @@ TFolderItemsList::Setup checkClassSetup()
     s.import = [](int classId, const QString& className, QWidget* parent) { return ShowFixedCheckItemImport(classId, className, parent); };
     s.removeItems = [](const QList<int>& ids) { return equipment::removeItems(ids, Workstation::program()).refusal(); };
     s.removeFolder = [](int classId) { return equipment::removeClassItems(classId, Workstation::program()).refusal(); };
-    s.paste = [](int source, int target, const QString& targetName) { return equipment::pasteItems(source, target, targetName); };
-    s.move = [](const QList<int>& ids, int target) { return equipment::moveItems(ids, target); };
+    s.paste = [](int source, int target, const QString& targetName) {
+        return equipment::pasteItems(source, target, targetName, Workstation::program());
+    };
+    s.move = [](const QList<int>& ids, int target) { return equipment::moveItems(ids, target, Workstation::program()); };
     return s;
 }
 
@@ -51,7 +53,8 @@ bool ShowFixedCheckItemImport(int FixClassID, const QString& className, QWidget*
     s.unit = QStringLiteral("项");
     s.fields = CheckItemImportFields(QStringLiteral("巡检大类"), QStringLiteral("巡检小类"), true);
     s.import = [FixClassID, className](const QVector<SheetItemRow>& rows) {
-        const Result<equipment::CheckItemImportResult> done = equipment::importItems(FixClassID, className, CheckItemRowsOf(rows));
+        const Result<equipment::CheckItemImportResult> done =
+            equipment::importItems(FixClassID, className, CheckItemRowsOf(rows), Workstation::program());
         // a class deleted meanwhile: nothing imported, and the result says why
         return done ? std::pair{done->added, done->problems} : std::pair<int, QStringList>{0, {done.message()}};
     };

@@ -310,7 +310,7 @@ void TFrmFixedList::moveHere()
     const QString failure = moveMulti_ ? QStringLiteral("资产目录移动失败!") : QStringLiteral("资产目录移动失败！");
     bool moved = false;
     guardedStep(formClassName(), QStringLiteral("moveAssets"), failure, QStringLiteral("错误"), [&] {
-        moved = AssetSteps::moveAssets(moveIds_, cls).ok();
+        moved = AssetSteps::moveAssets(moveIds_, cls, Workstation::program()).ok();
         if (!moved) ShowMessage(failure, QStringLiteral("错误"), MsgIcon::Error, MsgButtons::Ok, this);
     });
     if (moved) {

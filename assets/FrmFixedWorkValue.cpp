@@ -70,7 +70,11 @@ ListQuery TFrmFixedWorkValue::listQuery() { return DepreciationSteps::workloadQu
 bool TFrmFixedWorkValue::query()
 {
     DBGrid1->commitEdit();
-    if (!guarded(this, QStringLiteral("BtnQueryClick"), [&] { DepreciationSteps::ensureWorkloadRows(year(), month()); })) return false;
+    StepResult opened;
+    if (!guarded(this, QStringLiteral("BtnQueryClick"),
+                 [&] { opened = DepreciationSteps::ensureWorkloadRows(year(), month(), Workstation::program()); }))
+        return false;
+    if (!showStep(opened)) return false;
     return refresh();
 }
 

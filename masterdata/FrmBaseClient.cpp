@@ -154,7 +154,7 @@ void TFrmBaseClient::addCategory(int parentId, const QString& name)
 {
     int id = 0;
     try {
-        const Result<int> added = PartnerSteps::addCategory(parentId, name);
+        const Result<int> added = PartnerSteps::addCategory(parentId, name, Workstation::program());
         if (!added) {
             showStep(added.refusal());
             return;
@@ -318,8 +318,9 @@ void TFrmBaseClient::MoveToFolderClick()
         return;
     const QString failure = QStringLiteral("类别更换失败!");
     try {
-        if (!PartnerSteps::movePartners(moveIds_, target)) {
-            ShowMessage(failure, QStringLiteral("错误"), MsgIcon::Error, MsgButtons::Ok, this);
+        // the step's own failure is the form's "类别更换失败!"
+        if (const StepResult moved = PartnerSteps::movePartners(moveIds_, target, Workstation::program()); !moved) {
+            ShowMessage(moved.message(), QStringLiteral("错误"), MsgIcon::Error, MsgButtons::Ok, this);
             return;
         }
     } catch (const DbError& e) {
@@ -347,7 +348,7 @@ void TFrmBaseClient::ImportClick()
     if (path.isEmpty()) return;
     PartnerImportResult result;
     try {
-        const Result<PartnerImportResult> imported = ImportPartners(path, category);
+        const Result<PartnerImportResult> imported = ImportPartners(path, category, Workstation::program());
         if (!imported) {
             showStep(imported.refusal());
             return;

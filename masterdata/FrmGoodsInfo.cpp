@@ -274,7 +274,7 @@ void TFrmGoodsInfo::deleteGoods(bool selectedRows)
     if (codes.isEmpty()) return;
     if (ShowQuestionBox(QStringLiteral("数据删除后不能恢复,是否确定删除?"), this) != MsgResult::Yes) return;
     if (!guardedStep(this, QStringLiteral("deleteGoods"), QStringLiteral("删除失败!"),
-                     [&] { return showStep(GoodsSteps::deleteGoods(codes)); })
+                     [&] { return showStep(GoodsSteps::deleteGoods(codes, Workstation::program())); })
              .value_or(false))
         return;
     moveCodes_.clear();
@@ -329,7 +329,7 @@ void TFrmGoodsInfo::moveGoodsHere()
     const QString failure = several ? QStringLiteral("商品目录移动失败!") : QStringLiteral("商品目录移动失败！");
     bool moved = false;
     guardedStep(formClassName(), QStringLiteral("moveGoods"), failure, QStringLiteral("错误"), [&] {
-        moved = GoodsSteps::moveGoods(moveCodes_, folder).ok();
+        moved = GoodsSteps::moveGoods(moveCodes_, folder, Workstation::program()).ok();
         if (!moved) ShowMessage(failure, QStringLiteral("错误"), MsgIcon::Error, MsgButtons::Ok, this);
     });
     if (moved) {

@@ -25,7 +25,7 @@ TFrmGoodsInfoInPut::TFrmGoodsInfoInPut(int muluId, const QString& folderName, QW
 
 ImportOutcome TFrmGoodsInfoInPut::importRows(const ImportRows& rows, const Progress&)
 {
-    const GoodsImportReport report = ImportGoods(workbook(), rows.first, rows.last, mapping(), muluId_, folderName_);
+    const GoodsImportReport report = ImportGoods(workbook(), rows.first, rows.last, mapping(), muluId_, folderName_, Workstation::program());
     return {report.imported, report.lines, report.summary()};
 }
 

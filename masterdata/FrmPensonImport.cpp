@@ -143,7 +143,9 @@ ImportOutcome TFrmPensonImport::importRows(const ImportRows& rows, const Progres
         if (x.code.isEmpty() && x.name.isEmpty()) continue;
         persons << x;
     }
-    const StaffImportResult result = StaffSteps::importPersons(persons, departId_);
+    const Result<StaffImportResult> done = StaffSteps::importPersons(persons, departId_, Workstation::program());
+    if (!done) return {0, {done.message()}};
+    const StaffImportResult& result = *done;
     if (result.added > 0) setModalResult(QDialog::Accepted);
     // the memo opens with what the import did; no box follows
     QStringList lines{QStringLiteral("导入完成：新增%1人，未导入%2行。").arg(result.added).arg(refused.size() + result.problems.size())};

@@ -164,7 +164,7 @@ bool TFrmYansecimakf::saveEntry()
     e.name = ClientName->text();
     e.status = RBStopped->isChecked() ? 1 : 0;
     try {
-        const StepResult r = WarehouseSteps::save(kind_, e);
+        const StepResult r = WarehouseSteps::save(kind_, e, Workstation::program());
         if (!r) {
             showStepWarning(r);
             return false;

@@ -233,7 +233,7 @@ bool TFrmperson::mayMove()
 
 StepResult TFrmperson::moveRows(const QStringList& keys, int target, const QString& targetName)
 {
-    return StaffSteps::movePersons(keys, target, targetName);
+    return StaffSteps::movePersons(keys, target, targetName, Workstation::program());
 }
 
 void TFrmperson::BatchClick()

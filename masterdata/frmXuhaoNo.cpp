@@ -101,7 +101,8 @@ bool TfrmXuhaoNo::SaveClick()
     if (!currOk) return showStep(StepResult::refuse(QStringLiteral("当前值必须是正整数！"), QStringLiteral("EditCurrNo")));
     if (!maxOk) return showStep(StepResult::refuse(QStringLiteral("最大值必须是正整数！"), QStringLiteral("EditMaxNo")));
     if (!guardedStep(this, QStringLiteral("SaveClick"), QStringLiteral("数据保存失败!"), [&] {
-             return showStep(NumberingSettings::change(ADOQuery1->asInteger(QStringLiteral("XuNo")), EditQianzui->text(), curr, max));
+             return showStep(NumberingSettings::change(ADOQuery1->asInteger(QStringLiteral("XuNo")), EditQianzui->text(), curr, max,
+                                                       Workstation::program()));
          }).value_or(false))
         return false;
     showHint(QStringLiteral("数据保存成功!"));

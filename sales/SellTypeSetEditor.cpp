@@ -43,7 +43,7 @@ QDateTime now()
 } // namespace
 
 TSellTypeSetEditor::TSellTypeSetEditor(SellTypeClass cls, QWidget* parent)
-    : TRecordEditorBase(parent), cls_(cls), settings_(cls)
+    : TRecordEditorBase(parent), cls_(cls), settings_(cls, Workstation::program())
 {
     const SellTypeClassInfo& info = SellTypeInfo(cls);
     setCaption(info.caption);

@@ -54,7 +54,7 @@ QVector<Column> columnsOf(SellTypeClass cls)
 } // namespace
 
 TSellTypeSetList::TSellTypeSetList(SellTypeClass cls, QWidget* parent)
-    : TListFormBase(parent), cls_(cls), settings_(cls)
+    : TListFormBase(parent), cls_(cls), settings_(cls, Workstation::program())
 {
     const SellTypeClassInfo& info = SellTypeInfo(cls);
     setCaption(info.caption);
@@ -195,7 +195,9 @@ void TSellTypeSetList::DelClick()
     for (int r : rows) ids << ADOQuery1->value(r, QStringLiteral("SetID")).toInt();
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     const int row = ADOQuery1->currentRow();
-    if (!guardedStep(this, QStringLiteral("DelClick"), QStringLiteral("删除失败！"), [&] { settings_.remove(ids); })) return;
+    if (!guardedStep(this, QStringLiteral("DelClick"), QStringLiteral("删除失败！"), [&] { return showStep(settings_.remove(ids)); })
+             .value_or(false))
+        return;
     relist(0);
     if (ADOQuery1->recordCount() > 0) ADOQuery1->setCurrentRow(std::min(row, ADOQuery1->recordCount() - 1));
 }

@@ -158,7 +158,13 @@ void TDuanxin::DeleteClick()
     if (!ADOQuery1->isActive() || ADOQuery1->currentRow() < 0) return;
     if (!askQuestion(QStringLiteral("确定要删除发往“%1”的短信吗？").arg(ADOQuery1->asString(QStringLiteral("haoma"))))) return;
     const int bh = ADOQuery1->asInteger(QStringLiteral("bh"));
-    if (guarded(this, QStringLiteral("BtnDelClick"), [&] { deleteSms(Workstation::program(), {bh}); })) refresh();
+    const auto n = guarded(this, QStringLiteral("BtnDelClick"), [&] { return deleteSms(Workstation::program(), {bh}); });
+    if (!n) return;
+    if (!*n) {
+        showStep(n->refusal());
+        return;
+    }
+    refresh();
 }
 
 void TDuanxin::DeleteAllClick()
@@ -168,8 +174,12 @@ void TDuanxin::DeleteAllClick()
     if (!askQuestion(QStringLiteral("确定要删除列表中的全部%1条短信吗？").arg(all.size()))) return;
     const auto n = guarded(this, QStringLiteral("BtnDelAllClick"), [&] { return deleteSms(Workstation::program(), all); });
     if (!n) return;
+    if (!*n) {
+        showStep(n->refusal());
+        return;
+    }
     refresh();
-    showHint(QStringLiteral("批量删除成功！共删除%1条。").arg(*n));
+    showHint(QStringLiteral("批量删除成功！共删除%1条。").arg(**n));
 }
 
 int TDuanxin::MarkAllClick(bool sentMark)

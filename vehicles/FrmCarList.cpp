@@ -207,8 +207,8 @@ void TFrmCarList::ImportClick()
             for (auto it = r.values.cbegin(); it != r.values.cend(); ++it) row.values.insert(it.key().mid(3), it.value());
             in << row;
         }
-        const vehicles::ImportOutcome out = vehicles::importVehicles(Workstation::program(), in, depart);
-        return std::make_pair(out.added, out.skipped);
+        const Result<vehicles::ImportOutcome> out = vehicles::importVehicles(Workstation::program(), in, depart);
+        return out ? std::make_pair(out->added, out->skipped) : std::pair<int, QStringList>{0, {out.message()}};
     };
     if (ShowRowsImport(setup, this)) reread();
 }

@@ -321,8 +321,7 @@ bool TMoneyQueryForm::batchPrint()
     const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
     if (!printer) return false;
     if (!guardedStep<DbError>(this, QStringLiteral("batchPrint"), moneytext::PrintFailed, [&] {
-             MarkMoneyRowsPrinted(Workstation::program(), prints, caption());
-             return true;
+             return showStep(MarkMoneyRowsPrinted(Workstation::program(), setup_.kind, prints, caption()));
          }).value_or(false))
         return false;
     PutOutOnChosenPrinter(

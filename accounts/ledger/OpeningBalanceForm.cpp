@@ -45,7 +45,7 @@ TOpeningBalanceForm::TOpeningBalanceForm(LedgerSide side, QWidget* parent) : TLi
 void TOpeningBalanceForm::formShow()
 {
     guarded(this, QStringLiteral("FormShow"), [&] {
-        CreateMissingOpenings(Workstation::program(), side_);
+        if (const Result<int> made = CreateMissingOpenings(Workstation::program(), side_); !made) showStep(made.refusal());
         TreeViewBM->load(TreeStore(TreeTable::partnerCategories()));
     });
 }

@@ -83,8 +83,10 @@ StepResult classNameFits(const QString& name, Connection& db)
 
 } // namespace
 
-Result<int> addClass(int parentId, const QString& name, Connection& db)
+Result<int> addClass(int parentId, const QString& name, const Workstation& ws)
 {
+    if (!ws.right(Right::AssetAddition)) return Result<int>::refuse(S("你没有权限添加！"));
+    Connection& db = ws.connection();
     if (StepResult fits = classNameFits(name, db); !fits) return fits;
     return TreeStore(classTable(), db).add(parentId, {{QStringLiteral("FixClassName"), name.trimmed()}});
 }
@@ -139,8 +141,10 @@ StepResult checkCard(const CardInput& in, int fixId, Connection& db)
     return StepResult::done();
 }
 
-StepResult moveAssets(const QList<int>& fixIds, int classId, Connection& db)
+StepResult moveAssets(const QList<int>& fixIds, int classId, const Workstation& ws)
 {
+    if (!ws.right(Right::AssetAddition)) return StepResult::refuse(S("你没有权限修改！"));
+    Connection& db = ws.connection();
     const StepResult failed = StepResult::refuse(S("资产目录移动失败!"));
     if (fixIds.isEmpty()) return failed;
     Transaction t(db);
@@ -186,6 +190,7 @@ Result<std::pair<int, QStringList>> importAssets(int classId, const QString& cla
                                                  const QVector<std::pair<int, QMap<QString, QString>>>& rows,
                                                  const Workstation& ws)
 {
+    if (!ws.right(Right::AssetAddition)) return Result<std::pair<int, QStringList>>::refuse(S("你没有权限添加！"));
     Connection& db = ws.connection();
     int added = 0;
     QStringList skipped;

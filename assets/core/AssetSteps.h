@@ -30,8 +30,10 @@ inline const QString NoRightText = QStringLiteral("你没有权限进行此操�
 TreeTable classTable();
 
 // A new class under parentId (0 or less: at the top), its ParentID and Paths written in the
-// transaction of its insert with the id the server gave it. Refuses a blank name.
-Result<int> addClass(int parentId, const QString& name, Connection& db = Connection::main());
+// transaction of its insert with the id the server gave it, on ws's connection. Refuses a
+// blank name, and an operator without the right of the asset window (资产增加) whose tree
+// offers it ("你没有权限添加！").
+Result<int> addClass(int parentId, const QString& name, const Workstation& ws);
 // Renames a class, on ws's connection, under the right of the asset window (资产增加) whose
 // tree offers it ("你没有权限修改！"); the same name checks as a new class.
 StepResult renameClass(int classId, const QString& name, const Workstation& ws);
@@ -52,9 +54,10 @@ bool codeTaken(const QString& code, int fixId, Connection& db = Connection::main
 // below zero, within the bound; the months whole numbers), before they are compared.
 StepResult checkCard(const CardInput& in, int fixId, Connection& db = Connection::main());
 
-// Moves the assets into the class in one transaction: all or none ("资产目录移动失败!" when
-// the class or one of the assets is gone).
-StepResult moveAssets(const QList<int>& fixIds, int classId, Connection& db = Connection::main());
+// Moves the assets into the class in one transaction on ws's connection: all or none
+// ("资产目录移动失败!" when the class or one of the assets is gone). Under the right of the
+// asset window that offers the move ("你没有权限修改！").
+StepResult moveAssets(const QList<int>& fixIds, int classId, const Workstation& ws);
 
 // Deletes an asset without records: none in the equipment records, no month booked, no
 // workload entered; its empty month rows go with it. Needs right 104050 and the asset
@@ -69,7 +72,8 @@ StepResult deleteAsset(int fixId, const Workstation& ws);
 // negative or has more than four decimals, a month count that is no whole number or is
 // negative, a date that is no date or lies outside what the date boxes hold leaves the row
 // out, naming the column and the cell. Fields: FixCode, FixName, FixModel, FixUnit, Canshu,
-// DepartName, Biaohao, Cangjia, Baocundifang, BuyDate, SumMoneys, SumMonth, Note.
+// DepartName, Biaohao, Cangjia, Baocundifang, BuyDate, SumMoneys, SumMonth, Note. On ws's
+// connection, under the right of the asset window that offers the import ("你没有权限添加！").
 Result<std::pair<int, QStringList>> importAssets(int classId, const QString& className,
                                                  const QVector<std::pair<int, QMap<QString, QString>>>& rows,
                                                  const Workstation& ws);

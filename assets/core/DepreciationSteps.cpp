@@ -33,13 +33,16 @@ QString bookable(const Workstation& ws)
 
 } // namespace
 
-void ensureWorkloadRows(int year, int month, Connection& db)
+StepResult ensureWorkloadRows(int year, int month, const Workstation& ws)
 {
+    if (!ws.right(Right::AssetWorkload)) return StepResult::refuse(AssetSteps::NoRightText);
+    Connection& db = ws.connection();
     db.execute(QStringLiteral("INSERT INTO Fixed_WorkValue (FixID, LYear, LMonth)"
                               " SELECT a.FixID, :y, :m FROM FixedListInfo a"
                               " WHERE (a.FixFlag & 1) = 0 AND a.ZheOldType = :method"
                               " ON CONFLICT (FixID, LYear, LMonth) DO NOTHING"),
                {{QStringLiteral(":y"), year}, {QStringLiteral(":m"), month}, {QStringLiteral(":method"), S("工作量法")}});
+    return StepResult::done();
 }
 
 ListQuery workloadQuery(const DataScopes& scopes, int year, int month)

@@ -19,8 +19,9 @@
 namespace DepreciationSteps {
 
 // Empty workload rows for the month of every asset in service depreciated by workload
-// that has none yet.
-void ensureWorkloadRows(int year, int month, Connection& db = Connection::main());
+// that has none yet, on ws's connection; under the right of 工作量录入, whose list opens them
+// (AssetSteps::NoRightText, nothing written).
+StepResult ensureWorkloadRows(int year, int month, const Workstation& ws);
 // The workload list of the month within the operator's departments; ShownWorkValues is the
 // month's workload as read, beside the WorkValues the grid lets the operator type over.
 ListQuery workloadQuery(const DataScopes& scopes, int year, int month);

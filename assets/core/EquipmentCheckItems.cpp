@@ -80,8 +80,10 @@ StepResult lockItemSave(const CheckItemInput& in, Connection& db)
 
 QString classItemsSql() { return QStringLiteral("select a.* from FixedCheckClass a where 1 = 1"); }
 
-Result<int> pasteItems(int source, int target, const QString& targetName, Connection& db)
+Result<int> pasteItems(int source, int target, const QString& targetName, const Workstation& ws)
 {
+    if (!ws.right(Right::InspectionParameters)) return Result<int>::refuse(QStringLiteral("你没有权限添加！"));
+    Connection& db = ws.connection();
     if (source <= 0 || target <= 0 || source == target) return 0;
     Transaction t(db);
     if (StepResult kept = keepClass(target, targetName, db); !kept) return kept;
@@ -100,8 +102,10 @@ Result<int> pasteItems(int source, int target, const QString& targetName, Connec
     return copied;
 }
 
-StepResult moveItems(const QList<int>& checkIds, int target, Connection& db)
+StepResult moveItems(const QList<int>& checkIds, int target, const Workstation& ws)
 {
+    if (!ws.right(Right::InspectionParameters)) return StepResult::refuse(QStringLiteral("你没有权限修改！"));
+    Connection& db = ws.connection();
     const StepResult failed = StepResult::refuse(QStringLiteral("类目目录移动失败!"));
     if (checkIds.isEmpty() || target <= 0) return failed;
     Transaction t(db);
@@ -137,8 +141,10 @@ Result<int> removeClassItems(int classId, const Workstation& ws)
 }
 
 Result<CheckItemImportResult> importItems(int classId, const QString& className, const QVector<CheckItemImportRow>& rows,
-                                          Connection& db)
+                                          const Workstation& ws)
 {
+    if (!ws.right(Right::InspectionParameters)) return Result<CheckItemImportResult>::refuse(QStringLiteral("你没有权限添加！"));
+    Connection& db = ws.connection();
     const CheckItemRowRules rules{QStringLiteral("巡检大类"), QStringLiteral("巡检大类"), QStringLiteral("巡检小类"), 30, true};
     CheckItemImportResult result;
     Transaction t(db);

@@ -50,14 +50,17 @@ StepResult lockItemSave(const CheckItemInput& in, Connection& db = Connection::m
 // The items of a class, as the list shows them (by CheckID).
 QString classItemsSql();
 
+// The copy, the move and the import run on ws's connection under the right of the inspection
+// items' window (巡检参数) that offers them ("你没有权限添加！", "你没有权限修改！").
+//
 // Copies the items of class source into class target in one transaction, leaving out what
 // the editor would refuse there; nothing when both are the same. The number copied; refused by
 // targetName when the target is gone. Throws DbError.
-Result<int> pasteItems(int source, int target, const QString& targetName, Connection& db = Connection::main());
+Result<int> pasteItems(int source, int target, const QString& targetName, const Workstation& ws);
 
 // Moves the items to class target in one transaction: all of them or none
 // ("类目目录移动失败!" when an item or the class is gone). Throws DbError.
-StepResult moveItems(const QList<int>& checkIds, int target, Connection& db = Connection::main());
+StepResult moveItems(const QList<int>& checkIds, int target, const Workstation& ws);
 
 // Deletes the items (one transaction) or every item of a class, on ws's connection; the
 // results recorded with them stay with their inspection records. Under the right of the
@@ -73,6 +76,6 @@ using ::CheckItemImportRow;
 // kept until it commits (refused by className, nothing added, when it is gone); a row the
 // editor would refuse (or a bound that is no number, a text too long) is left out and named.
 Result<CheckItemImportResult> importItems(int classId, const QString& className, const QVector<CheckItemImportRow>& rows,
-                                          Connection& db = Connection::main());
+                                          const Workstation& ws);
 
 } // namespace equipment

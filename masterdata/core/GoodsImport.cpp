@@ -60,9 +60,14 @@ bool noFigure(const QString& cell)
 } // namespace
 
 GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns, int muluId,
-                              const QString& folderName, Connection& db)
+                              const QString& folderName, const Workstation& ws)
 {
     GoodsImportReport report;
+    if (!ws.right(Right::GoodsCatalogue)) {
+        report.refusal = QStringLiteral("你没有权限添加！");
+        return report;
+    }
+    Connection& db = ws.connection();
     const ImportTextWidths widths(db, QStringLiteral("GoodsInfoList"));
     QVector<GoodsImportField> mapped;
     for (const GoodsImportField& f : GoodsImportFields())

@@ -8,6 +8,7 @@
 // names each such row. The rows that pass are written in one transaction.
 #pragma once
 
+#include "Workstation.h"
 #include "db/Connection.h"
 
 #include <QMap>
@@ -40,6 +41,8 @@ const QVector<GoodsImportField>& GoodsImportFields();
 // Reads rows first … last of the workbook's active worksheet with columns (key → column
 // letters; a key without letters is not imported) into folder muluId (folderName as the tree
 // shows it), which is kept until the rows are in: a folder deleted meanwhile imports nothing
-// (refusal "商品目录“…”已不存在，请重新选择商品目录！"). Throws DbError (nothing written then).
+// (refusal "商品目录“…”已不存在，请重新选择商品目录！"). On ws's connection, under the right of
+// 商品资料, the command that offers the catalogue and its import (refusal "你没有权限添加！").
+// Throws DbError (nothing written then).
 GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns,
-                              int muluId, const QString& folderName = QString(), Connection& db = Connection::main());
+                              int muluId, const QString& folderName, const Workstation& ws);

@@ -59,8 +59,10 @@ StepResult checkGoods(const QString& selfCode, const QString& goodsName, int goo
     return StepResult::done();
 }
 
-StepResult moveGoods(const QList<int>& goodsCodes, int muluId, Connection& db)
+StepResult moveGoods(const QList<int>& goodsCodes, int muluId, const Workstation& ws)
 {
+    if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(QStringLiteral("没有修改基础资料权限！"));
+    Connection& db = ws.connection();
     const StepResult failed = StepResult::refuse(QStringLiteral("商品目录移动失败!"));
     if (goodsCodes.isEmpty()) return failed;
     Transaction t(db);
@@ -93,8 +95,10 @@ QString goodsInUse(int goodsCode, Connection& db)
     return QString();
 }
 
-StepResult deleteGoods(const QList<int>& goodsCodes, Connection& db)
+StepResult deleteGoods(const QList<int>& goodsCodes, const Workstation& ws)
 {
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
+    Connection& db = ws.connection();
     if (goodsCodes.isEmpty()) return StepResult::done();
     Transaction t(db);
     for (int code : goodsCodes) {

@@ -25,16 +25,17 @@ StepResult checkGoods(const QString& selfCode, const QString& goodsName, int goo
 // Another record than exceptGoodsCode holds the number (letter case ignored).
 bool selfCodeTaken(const QString& selfCode, int exceptGoodsCode, Connection& db = Connection::main());
 
-// Puts the goods into folder muluId in one transaction: every goods or none ("商品目录移动失败!"
-// when a goods or the folder is gone).
-StepResult moveGoods(const QList<int>& goodsCodes, int muluId, Connection& db = Connection::main());
+// Puts the goods into folder muluId in one transaction on ws's connection: every goods or none
+// ("商品目录移动失败!" when a goods or the folder is gone). A move changes the goods records:
+// it needs right 104040 ("没有修改基础资料权限！").
+StepResult moveGoods(const QList<int>& goodsCodes, int muluId, const Workstation& ws);
 
 // Why a goods cannot be deleted: documents, stock, orders, price settings or production
 // records name it; empty when nothing does.
 QString goodsInUse(int goodsCode, Connection& db = Connection::main());
-// Deletes the goods in one transaction, or none of them when one is still in use (its
-// message names its number) or gone.
-StepResult deleteGoods(const QList<int>& goodsCodes, Connection& db = Connection::main());
+// Deletes the goods in one transaction on ws's connection, or none of them when one is still
+// in use (its message names its number) or gone; needs right 104050 ("没有删除基础资料权限！").
+StepResult deleteGoods(const QList<int>& goodsCodes, const Workstation& ws);
 
 // Deletes a folder that has no subfolders, no goods and is named by no scope, price setting
 // or production setting, on ws's connection; needs right 104050 ("没有删除基础资料权限！").

@@ -43,8 +43,10 @@ qint64 highestUsedCounter(const QString& prefix, Connection& db)
     return ok ? n : std::numeric_limits<qint64>::max();
 }
 
-StepResult change(int xuNo, const QString& prefix, qint64 currNo, qint64 maxNo, Connection& db)
+StepResult change(int xuNo, const QString& prefix, qint64 currNo, qint64 maxNo, const Workstation& ws)
 {
+    if (!ws.right(Right::NumberingSettings)) return StepResult::refuse(QStringLiteral("没有修改序号的权限！"));
+    Connection& db = ws.connection();
     const QString p = prefix.trimmed();
     const QString prefixBox = QStringLiteral("EditQianzui"), currBox = QStringLiteral("EditCurrNo"),
                   maxBox = QStringLiteral("EditMaxNo");

@@ -6,6 +6,7 @@
 // number with that prefix that a document already carries.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
@@ -21,7 +22,8 @@ qint64 highestUsedCounter(const QString& prefix, Connection& db = Connection::ma
 // Sets prefix (trimmed), counter and upper bound of series xuNo, inside one transaction
 // that holds the series row, so a number drawn meanwhile on another workstation is seen.
 // The refusal names the box to focus: "EditQianzui", "EditCurrNo" or "EditMaxNo". The
-// change is written to the operation log. Throws DbError.
-StepResult change(int xuNo, const QString& prefix, qint64 currNo, qint64 maxNo, Connection& db = Connection::main());
+// change is written to the operation log. Runs on ws's connection under right 102040 (序号设置,
+// "没有修改序号的权限！"). Throws DbError.
+StepResult change(int xuNo, const QString& prefix, qint64 currNo, qint64 maxNo, const Workstation& ws);
 
 } // namespace NumberingSettings

@@ -59,8 +59,10 @@ QHash<QString, int> titleColumns(const sheet::Workbook& book, int row)
 
 } // namespace
 
-Result<PartnerImportResult> ImportPartners(const QString& path, int categoryId, Connection& db)
+Result<PartnerImportResult> ImportPartners(const QString& path, int categoryId, const Workstation& ws)
 {
+    if (!ws.right(Right::Partners)) return Result<PartnerImportResult>::refuse(QStringLiteral("你没有权限添加！"));
+    Connection& db = ws.connection();
     PartnerImportResult out;
     sheet::Workbook book;
     book.open(path);

@@ -11,6 +11,7 @@
 // rows are written together in one transaction.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
@@ -23,7 +24,8 @@ struct PartnerImportResult {
     QStringList problems;   // "第5行：单位编号重复", one per row not imported
 };
 
-// What was imported and what not; refused when the category is gone ("请先选择目录！") or
-// the title row is missing. Throws sheet::SheetError for a file that cannot be read and
-// DbError.
-Result<PartnerImportResult> ImportPartners(const QString& path, int categoryId, Connection& db = Connection::main());
+// What was imported and what not, on ws's connection; refused without the right of the
+// partner window that offers the import ("你没有权限添加！"), when the category is gone
+// ("请先选择目录！") or the title row is missing. Throws sheet::SheetError for a file that
+// cannot be read and DbError.
+Result<PartnerImportResult> ImportPartners(const QString& path, int categoryId, const Workstation& ws);

@@ -41,9 +41,10 @@ TreeTable categoryTable()
     return t;
 }
 
-Result<int> addCategory(int parentId, const QString& name, Connection& db)
+Result<int> addCategory(int parentId, const QString& name, const Workstation& ws)
 {
-    TreeStore tree(categoryTable(), db);
+    if (!ws.right(Right::Partners)) return Result<int>::refuse(QStringLiteral("你没有权限添加！"));
+    TreeStore tree(categoryTable(), ws.connection());
     return tree.add(parentId, {{QStringLiteral("TypeName"), name.trimmed()}});
 }
 
@@ -97,8 +98,10 @@ StepResult checkPartner(const QString& code, const QString& name, int clientId, 
     return StepResult::done();
 }
 
-StepResult movePartners(const QList<int>& clientIds, int categoryId, Connection& db)
+StepResult movePartners(const QList<int>& clientIds, int categoryId, const Workstation& ws)
 {
+    if (!ws.right(Right::Partners)) return StepResult::refuse(QStringLiteral("你没有权限修改！"));
+    Connection& db = ws.connection();
     const StepResult failed = StepResult::refuse(QStringLiteral("类别更换失败!"));
     const QList<int> ids = QSet<int>(clientIds.begin(), clientIds.end()).values();
     if (ids.isEmpty()) return failed;

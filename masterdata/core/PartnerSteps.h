@@ -25,9 +25,10 @@ QString kindName(int flag);
 // The category tree with this window's refusals.
 TreeTable categoryTable();
 
-// A new category named name under parentId (0 or less: a top category): its id. Throws
-// DbError.
-Result<int> addCategory(int parentId, const QString& name, Connection& db = Connection::main());
+// A new category named name under parentId (0 or less: a top category): its id. On ws's
+// connection, under the right of the partner window (往来单位) that offers it ("你没有权限添加！").
+// Throws DbError.
+Result<int> addCategory(int parentId, const QString& name, const Workstation& ws);
 // Renames a category, on ws's connection, under the right of the partner window (往来单位)
 // that offers it ("你没有权限修改！"); a blank name is refused without a message. Throws
 // DbError.
@@ -50,8 +51,9 @@ ListQuery categoryListQuery(int categoryId);
 StepResult checkPartner(const QString& code, const QString& name, int clientId, Connection& db = Connection::main());
 
 // Moves the partners into the category, all or none: "类别更换失败!" when a partner or the
-// category no longer exists. Throws DbError.
-StepResult movePartners(const QList<int>& clientIds, int categoryId, Connection& db = Connection::main());
+// category no longer exists. On ws's connection, under the right of the partner window that
+// offers the move ("你没有权限修改！"). Throws DbError.
+StepResult movePartners(const QList<int>& clientIds, int categoryId, const Workstation& ws);
 
 // Deletes a partner, under right 104050 ("没有删除基础资料权限！"), refused while a
 // document, the ledger, a price list or an invoice names it. Throws DbError.

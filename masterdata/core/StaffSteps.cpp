@@ -365,8 +365,9 @@ StepResult writeAccount(const QString& code, const QString& name, const StaffSee
     return StepResult::done();
 }
 
-StepResult movePersons(const QStringList& codes, int departId, const QString& departName, Connection& db)
+StepResult movePersons(const QStringList& codes, int departId, const QString& departName, const Workstation& ws)
 {
+    if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(QStringLiteral("没有修改基础资料权限！"));
     // the department stays until the persons name it: one deleted meanwhile on another
     // workstation (whose tree here still shows it) takes none, and a delete begun now waits
     // and then finds the persons in it
@@ -375,7 +376,7 @@ StepResult movePersons(const QStringList& codes, int departId, const QString& de
     m.moveRows = QStringLiteral("UPDATE DepartPeson SET DepartID = :node WHERE C_code = :code");
     m.nodeGone = QStringLiteral("部门“%1”已不存在，人员未移动，请刷新部门后再试！");
     m.rowsGone = QStringLiteral("人员已不存在：%1，部门未更换，请重新选择人员！");
-    return TreeStore(TreeTable::departments(), db).moveRowsInto(departId, departName, codes, m);
+    return TreeStore(TreeTable::departments(), ws.connection()).moveRowsInto(departId, departName, codes, m);
 }
 
 StepResult applyBatch(const QStringList& codes, const StaffBatchChange& change, const Workstation& ws,
@@ -483,8 +484,10 @@ StepResult removePerson(const QString& code, const Workstation& ws)
     return StepResult::done();
 }
 
-StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departId, Connection& db)
+Result<StaffImportResult> importPersons(const QVector<StaffImportRow>& rows, int departId, const Workstation& ws)
 {
+    if (!ws.right(Right::Staff)) return Result<StaffImportResult>::refuse(QStringLiteral("你没有权限添加！"));
+    Connection& db = ws.connection();
     StaffImportResult result;
     Transaction t(db);
     // a text longer than its column is the row's fault, never the database's "value too long"

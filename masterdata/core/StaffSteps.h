@@ -169,9 +169,9 @@ QString newInitialPassword();
 // failure. The department (departName as the operator was shown it) and the persons are
 // locked first; refused, with nothing moved, when the department no longer exists ("部门“…”
 // 已不存在，人员未移动，请刷新部门后再试！") and when a code names no person any more
-// ("人员已不存在：codes，部门未更换，请重新选择人员！"). Throws DbError.
-StepResult movePersons(const QStringList& codes, int departId, const QString& departName = QString(),
-                       Connection& db = Connection::main());
+// ("人员已不存在：codes，部门未更换，请重新选择人员！"). On ws's connection; a move changes the
+// persons' records: it needs right 104040 ("没有修改基础资料权限！"). Throws DbError.
+StepResult movePersons(const QStringList& codes, int departId, const QString& departName, const Workstation& ws);
 
 // Applies a batch change to the persons in one transaction, all or none, under the right to
 // change base data (104040); the accounts created are given with their initial passwords
@@ -200,7 +200,9 @@ StepResult removePerson(const QString& code, const QString& loggedInOperator, Co
 // earlier in the rows) or that is an operator account's ("第4行：人员编号admin已是操作员账号"),
 // with a code codeFault refuses ("第5行：人员编号“k|01”不能含有字符“|”"), or with an amount or
 // date that is none (a negative wage, one with more than four decimals or beyond the bound of
-// every amount, a date the date boxes cannot hold), is left out and named in the result. Throws DbError (then nothing is added).
-StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departId, Connection& db = Connection::main());
+// every amount, a date the date boxes cannot hold), is left out and named in the result. On ws's
+// connection, under the right of the staff list that offers the import (人员信息,
+// "你没有权限添加！"). Throws DbError (then nothing is added).
+Result<StaffImportResult> importPersons(const QVector<StaffImportRow>& rows, int departId, const Workstation& ws);
 
 } // namespace StaffSteps

@@ -46,8 +46,11 @@ StepResult check(int kind, const CodedEntry& entry, Connection& db)
     return StepResult::done();
 }
 
-StepResult save(int kind, CodedEntry& entry, Connection& db)
+StepResult save(int kind, CodedEntry& entry, const Workstation& ws)
 {
+    if (kind == kWarehouseKind && !ws.right(Right::Warehouses))
+        return StepResult::refuse(entry.storeId > 0 ? QStringLiteral("你没有权限修改！") : QStringLiteral("你没有权限添加！"));
+    Connection& db = ws.connection();
     Transaction t(db);
     if (entry.storeId > 0) {
         // every column is written from the window's copy: only over the entry it showed

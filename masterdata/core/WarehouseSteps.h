@@ -34,8 +34,10 @@ StepResult check(int kind, const CodedEntry& entry, Connection& db = Connection:
 // Checks and writes the entry (trimmed code and name, status, kind) in one transaction; a
 // new entry receives its id. An existing entry is written only over the version the list
 // showed: one gone meanwhile ("该记录已不存在，请刷新后再试！") or changed meanwhile (a warehouse
-// stopped on another workstation, ChangedMeanwhile) is refused.
-StepResult save(int kind, CodedEntry& entry, Connection& db = Connection::main());
+// stopped on another workstation, ChangedMeanwhile) is refused. On ws's connection; a warehouse
+// is saved under the right of 库房设置, the command that offers the window ("你没有权限添加！",
+// "你没有权限修改！"), the other kinds under none.
+StepResult save(int kind, CodedEntry& entry, const Workstation& ws);
 
 // Why a warehouse cannot be deleted (documents, orders, stock, stocktakes, production
 // orders or an operator's scope name it); empty when nothing does.

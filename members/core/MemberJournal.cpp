@@ -198,6 +198,7 @@ QString journalLogRemark(const JournalEntry& e, const QString& customCode, const
 
 Result<bool> queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
 {
+    if (!ws.right(rightOf(kind))) return Result<bool>::refuse(journaltext::NoRight);
     const int p = ws.parameter(SysParam::MemberSms);
     const bool redemption = kind == JournalKind::Redemption;
     if (!(p == 1 || (redemption ? p == 3 : p == 2))) return false;

@@ -123,7 +123,8 @@ QString journalLogRemark(const JournalEntry& e, const QString& customCode, const
 // (1 or 2 for recharges, 1 or 3 for redemptions), its amounts written as the log writes them;
 // false when nothing was queued. A member without a number gets none; one whose number is not
 // one number (smsPhoneFault) gets none either, refused with NoSms + why, for the dialog to tell.
-// Throws DbError.
+// Under the right of the journal kind, as the entry itself (journaltext::NoRight). Throws
+// DbError.
 Result<bool> queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum);
 
 // ---------------------------------------------------------------------------- clearing

@@ -132,7 +132,9 @@ bool TFrmMadeGXRate::loadOrder(int ScRecNum)
         if (folder >= 1) {
             // the rows are made outside any transaction; a failure leaves the steps without
             // a row to show, and the save then says so
-            guarded(this, QStringLiteral("CreateRows"), [&] { createProgressRows(db, ScRecNum, folder); });
+            StepResult made;
+            guarded(this, QStringLiteral("CreateRows"), [&] { made = createProgressRows(Workstation::program(), ScRecNum, folder); });
+            showStep(made);
             const ListQuery q = progressQuery(ScRecNum, folder);
             ADOQuery1->open(q.sql(), q.params());
             for (int i = 0; i < ADOQuery1->fieldCount(); ++i)

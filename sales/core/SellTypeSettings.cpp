@@ -46,7 +46,7 @@ SellTypeOwner OwnerTree::ownerOf(int nodeId) const
     return SellTypeOwner::customer(-nodeId, name);
 }
 
-SellTypeSettings::SellTypeSettings(SellTypeClass cls, Connection& db) : cls_(cls), db_(db) {}
+SellTypeSettings::SellTypeSettings(SellTypeClass cls, const Workstation& ws) : cls_(cls), ws_(ws), db_(ws.connection()) {}
 
 OwnerTree SellTypeSettings::ownerTree() const
 {
@@ -190,15 +190,17 @@ void SellTypeSettings::store(const SellTypeEntry& e, DataSet& record) const
     record.setValue(QStringLiteral("Notes"), notes.isEmpty() ? QVariant() : QVariant(notes));
 }
 
-void SellTypeSettings::remove(const QList<int>& setIds) const
+StepResult SellTypeSettings::remove(const QList<int>& setIds) const
 {
-    if (setIds.isEmpty()) return;
+    if (!ws_.right(Right::ModifyBaseData)) return StepResult::refuse(QStringLiteral("没有修改基础资料权限！"));
+    if (setIds.isEmpty()) return StepResult::done();
     QStringList ids;
     for (int id : setIds) ids << QString::number(id);
     Transaction t(db_);
     db_.execute(QStringLiteral("DELETE FROM SellTypeSet WHERE SetClassID = :c AND SetID IN (%1)").arg(ids.join(QLatin1Char(','))),
                 {{QStringLiteral(":c"), int(cls_)}});
     t.commit();
+    return StepResult::done();
 }
 
 Result<int> SellTypeSettings::paste(const SellTypeOwner& from, const SellTypeOwner& to) const

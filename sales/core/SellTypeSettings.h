@@ -16,6 +16,7 @@
 #pragma once
 
 #include "TreeStore.h"
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 #include "lists/ListQuery.h"
@@ -100,7 +101,8 @@ inline const QString SalesmanCaption = QStringLiteral("业务员");
 
 class SellTypeSettings {
 public:
-    explicit SellTypeSettings(SellTypeClass cls, Connection& db = Connection::main());
+    // The steps run on ws's connection, under its rights.
+    explicit SellTypeSettings(SellTypeClass cls, const Workstation& ws);
     SellTypeClass settingClass() const { return cls_; }
     const SellTypeClassInfo& info() const { return SellTypeInfo(cls_); }
 
@@ -127,8 +129,9 @@ public:
     // numbers NULL when they are no number, the period only where the class has one.
     void store(const SellTypeEntry& e, DataSet& record) const;
 
-    // Deletes the rows (of this class). Throws DbError.
-    void remove(const QList<int>& setIds) const;
+    // Deletes the rows (of this class), under the right that changing them in the editor
+    // takes (104040, "没有修改基础资料权限！"). Throws DbError.
+    StepResult remove(const QList<int>& setIds) const;
 
     // Copies the source owner's rows of this class to the target, in one statement:
     // prices and promotion or commission rows only for goods (and folders) the target has
@@ -140,6 +143,7 @@ public:
 
 private:
     SellTypeClass cls_;
+    Workstation ws_;
     Connection& db_;
 };
 

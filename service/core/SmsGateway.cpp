@@ -28,6 +28,7 @@ QString signedText(const SmsSettings& account, const QString& text) { return acc
 
 Result<SendOutcome> sendQueuedSms(const Workstation& ws, SmsProvider* provider, const QVector<int>& bhs)
 {
+    if (!ws.right(Right::SmsRecords)) return Result<SendOutcome>::refuse(smstext::NoRight);
     if (!provider) return Result<SendOutcome>::refuse(smsgatetext::NoProvider);
     Connection& db = ws.connection();
     const SmsSettings account = loadSmsSettings(db);

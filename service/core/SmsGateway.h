@@ -61,7 +61,8 @@ struct SendOutcome {
 // Sends the listed messages that are still queued, with the account's signature around the
 // text. Refused (nothing changed) without a provider or while sending is not enabled. A
 // message whose number is not one number (smsPhoneFault) or whose signed text is longer than
-// the provider takes stays queued, counted as failed with its reason. Throws DbError.
+// the provider takes stays queued, counted as failed with its reason. Under the right of
+// 短信记录, the list that offers the send (smstext::NoRight). Throws DbError.
 Result<SendOutcome> sendQueuedSms(const Workstation& ws, SmsProvider* provider, const QVector<int>& bhs);
 
 // The text as it leaves: the signature prefix, the text, the suffix.

@@ -104,8 +104,9 @@ Result<int> markSms(const Workstation& ws, const QVector<int>& bhs, bool sent, c
     return changed;
 }
 
-int deleteSms(const Workstation& ws, const QVector<int>& bhs)
+Result<int> deleteSms(const Workstation& ws, const QVector<int>& bhs)
 {
+    if (!ws.right(Right::SmsRecords)) return Result<int>::refuse(smstext::NoRight);
     if (bhs.isEmpty()) return 0;
     return ws.connection().execute(QStringLiteral("delete from dx where bh = any(cast(:ids as integer[]))"),
                                    {{QStringLiteral(":ids"), idArray(bhs)}});

@@ -70,8 +70,9 @@ Result<int> saveManualSms(const Workstation& ws, int bh, const QString& phone, c
 // under menu in the same transaction; the number of messages changed. Needs right 320206
 // (NoRightMark).
 Result<int> markSms(const Workstation& ws, const QVector<int>& bhs, bool sent, const QString& menu = QStringLiteral("短信记录"));
-// Deletes the listed messages in one statement; the number deleted.
-int deleteSms(const Workstation& ws, const QVector<int>& bhs);
+// Deletes the listed messages in one statement; the number deleted. Under the right of 短信记录,
+// the list that offers the delete (NoRight).
+Result<int> deleteSms(const Workstation& ws, const QVector<int>& bhs);
 
 // One message to queue.
 struct QueuedSms {

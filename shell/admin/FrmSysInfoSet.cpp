@@ -229,15 +229,21 @@ void TFrmSysInfoSet::BtnSaveClick()
     if (!entriesTaken()) return;
 
     // 1. the row; a failure leaves SYS.INI and the colours of the session as they were
+    StepResult written;
     const bool saved = guarded(
         QStringLiteral("UntSysInfoSet"), QStringLiteral("BtnSaveClick"), QStringLiteral("保存系统设置错误！"),
         [&] {
             if (record_->state() == DataSet::State::Browse) record_->edit();
             fields_->store();
-            syssettings::SaveSettingsRow(*record_, RadioCross->isChecked() ? 1 : 0);
+            written = syssettings::SaveSettingsRow(Workstation::program(), *record_, RadioCross->isChecked() ? 1 : 0);
         },
         [&] { record_->cancel(); });
     if (!saved) return;
+    if (!written) {
+        record_->cancel();
+        showStep(written);
+        return;
+    }
     fields_->markClean();
     // 2. and 3. the colours: SYS.INI, then the session
     if (!syssettings::WriteScheme(DM_data->sysIni(), colors_)) {

@@ -95,7 +95,10 @@ bool TFrm_CONSet::SaveClick()
     if (!entriesTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid1->commitEdit();
     if (!guardedStep(QStringLiteral("Unt_CONSet"), QStringLiteral("BtnSaveClick"), QStringLiteral("保存失败!"),
-                     QStringLiteral("系统提示"), [&] { return sysparams::SaveParameters(*ADOQuery1); })
+                     QStringLiteral("系统提示"), [&] {
+                         const Result<bool> saved = sysparams::SaveParameters(Workstation::program(), *ADOQuery1);
+                         return saved ? *saved : showStep(saved.refusal());
+                     })
              .value_or(false))
         return false;
     showHint(QStringLiteral("保存成功!"));

@@ -93,7 +93,8 @@ bool TFrmsys::BtnOkClick()
     i.Email = EdtEmail->text();
     i.ZYinfo = EdtZYinfo->text();
     if (!guardedStep(QStringLiteral("Untsys"), QStringLiteral("BtnOkClick"), QStringLiteral("设置失败!"), QStringLiteral("提示"),
-                     [&] { enterprise::SaveInfo(i); }))
+                     [&] { return showStep(enterprise::SaveInfo(Workstation::program(), i)); })
+             .value_or(false))
         return false;
     ShowInfoBox(QStringLiteral("设置成功!"));
     return true;

@@ -252,8 +252,9 @@ QVector<ImportField> importFields()
             {QStringLiteral("CarPmtype"), u("厂家"), false},      {QStringLiteral("CarNotes"), u("备注"), false}};
 }
 
-ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart)
+Result<ImportOutcome> importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart)
 {
+    if (!ws.right(Right::VehicleRecords)) return Result<ImportOutcome>::refuse(ImportNoRight);
     Connection& c = ws.connection();
     ImportOutcome out;
     const auto lookup = [&](int item, const QString& text) {

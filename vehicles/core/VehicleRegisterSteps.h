@@ -51,6 +51,7 @@ inline const QString NoRightDeleteBase = QStringLiteral("没有删除基础资�
 inline const QString DisposalNoRightAdd = QStringLiteral("你没有权限添加！");
 inline const QString DisposalNoRightView = QStringLiteral("你没有权限查看及修改！");
 inline const QString DisposalNoRightRestore = QStringLiteral("你没有权限恢复！");
+inline const QString ImportNoRight = QStringLiteral("你没有权限添加！");
 
 // Inside the editor's save transaction of an existing vehicle: right 104040, the vehicle
 // locked ("该车辆已不存在!"), still the version the editor read (VehicleChanged: another
@@ -134,8 +135,9 @@ QVector<ImportField> importFields();
 // defaultDepart); rows whose plate is present, whose type, fuel type or department is no
 // item of its list (the departments: those of the operator's scope), or whose seats or
 // mileage is not a whole number of at least 0 (ImportCells.h), are left out and named. Each
-// row is its own short transaction.
-ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart);
+// row is its own short transaction. Refused, nothing added, without the right of 车辆档案, the
+// list that offers the import (ImportNoRight).
+Result<ImportOutcome> importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart);
 
 // ---------------------------------------------------------------------------- disposal
 struct DisposalFilter {

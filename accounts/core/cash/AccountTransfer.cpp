@@ -46,6 +46,7 @@ StepResult AccountTransfer::check(const TransferInput& in) const
 
 Result<SavedTransfer> AccountTransfer::save(const TransferInput& in, bool markPrinted) const
 {
+    if (!env().right(Right::AccountTransfer)) return Result<SavedTransfer>::refuse(cashtext::NoRight);
     Connection& db = env().connection();
     Transaction t(db);
     if (StepResult r = check(in); !r) return r;

@@ -50,7 +50,8 @@ public:
     // transaction; with markPrinted the print counters of both rows are raised in the same
     // transaction (保存打印: the printer was chosen before, the pages follow the commit).
     // Runs the checks again on the accounts as they stand, which are held until the commit.
-    // Throws DbError.
+    // Refused without the right of 账务转移, the command that opens the dialog
+    // (cashtext::NoRight). Throws DbError.
     Result<SavedTransfer> save(const TransferInput& in, bool markPrinted = false) const;
 
 private:

@@ -164,6 +164,16 @@ Right reconcileRight(MoneyQueryKind kind, bool mark)
     }
     return mark ? Right::LedgerReconciliationBatchReconcile : Right::LedgerReconciliationBatchUnreconcile;
 }
+
+Right batchPrintRight(MoneyQueryKind kind)
+{
+    switch (kind) {
+    case MoneyQueryKind::SalesReceipts: return Right::SalesReceiptQueryBatchPrint;
+    case MoneyQueryKind::PurchasePayments: return Right::PurchasePaymentQueryBatchPrint;
+    case MoneyQueryKind::All: break;
+    }
+    return Right::LedgerReconciliationBatchPrint;
+}
 } // namespace
 
 Result<ReconcileOutcome> ReconcileMoneyDocuments(const Workstation& ws, MoneyQueryKind kind, const QVector<int>& SyRecnums,
@@ -196,8 +206,9 @@ Result<ReconcileOutcome> ReconcileMoneyDocuments(const Workstation& ws, MoneyQue
     return out;
 }
 
-void MarkMoneyRowsPrinted(const Workstation& ws, const QVector<MoneyPrintRow>& rows, const QString& menu)
+StepResult MarkMoneyRowsPrinted(const Workstation& ws, MoneyQueryKind kind, const QVector<MoneyPrintRow>& rows, const QString& menu)
 {
+    if (!ws.right(batchPrintRight(kind))) return StepResult::refuse(QStringLiteral("你没有权限打印！"));
     Transaction t(ws.connection());
     for (const MoneyPrintRow& row : rows) {
         if (PrintDocumentTemplate(row.kind).isEmpty()) continue;
@@ -207,6 +218,7 @@ void MarkMoneyRowsPrinted(const Workstation& ws, const QVector<MoneyPrintRow>& r
     // the batch's own line goes with its marks
     ws.writeLog(menu, cashtext::StepPrint);
     t.commit();
+    return StepResult::done();
 }
 
 } // namespace accounts

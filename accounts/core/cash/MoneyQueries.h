@@ -76,8 +76,9 @@ struct MoneyPrintRow {
 };
 // Raises the print counters of the rows (those of a kind without a printed form are left
 // out) and logs each under menu with "批量打印", its number and amount, and the batch with
-// "批量打印", in one transaction: the pages follow on the printer chosen before. Throws
-// DbError.
-void MarkMoneyRowsPrinted(const Workstation& ws, const QVector<MoneyPrintRow>& rows, const QString& menu);
+// "批量打印", in one transaction: the pages follow on the printer chosen before. Refused
+// without the query's right to print in batch (收款查询 701302, 付款查询 601002, 明细对账
+// 500602): "你没有权限打印！". Throws DbError.
+StepResult MarkMoneyRowsPrinted(const Workstation& ws, MoneyQueryKind kind, const QVector<MoneyPrintRow>& rows, const QString& menu);
 
 } // namespace accounts

@@ -20,8 +20,10 @@ QString sideCondition(LedgerSide side)
 
 QString openingMenu(LedgerSide side) { return side == LedgerSide::Receivable ? QStringLiteral("应收期初") : QStringLiteral("应付期初"); }
 
-int CreateMissingOpenings(const Workstation& ws, LedgerSide side)
+Result<int> CreateMissingOpenings(const Workstation& ws, LedgerSide side)
 {
+    if (!ws.right(side == LedgerSide::Receivable ? Right::ReceivableOpening : Right::PayableOpening))
+        return Result<int>::refuse(cashtext::NoRight);
     return ws.connection().execute(
         QStringLiteral("INSERT INTO ClientYewu (ClientID, YwDate, InputDate, DataType, YwMoney, SkMoney)"
                        " SELECT k.ClientID, TIMESTAMP '2016-01-01', getdate(), '期初', 0, 0 FROM ClientInfo k WHERE %1"

@@ -19,8 +19,10 @@
 namespace accounts {
 
 // Gives every partner of the side without an opening row one of amount 0 (dated
-// 2016-01-01); two workstations doing it at once give each partner one. Throws DbError.
-int CreateMissingOpenings(const Workstation& ws, LedgerSide side);
+// 2016-01-01); two workstations doing it at once give each partner one. Under the side's
+// right (应收期初, 应付期初), whose list opens them (cashtext::NoRight, nothing written): the
+// number of rows made. Throws DbError.
+Result<int> CreateMissingOpenings(const Workstation& ws, LedgerSide side);
 
 // The partners of the side in exactly the category, by code: ClientID, ClientCode,
 // ClientName, Connector, TelePhone, MobilePhone, Address, OpenMoney (the amount), Note, and

@@ -176,6 +176,7 @@ TEST_F(CashOfficeFormsTest, TheFreeReceiptIsTypedPickedAndSaved)
 
 TEST_F(CashOfficeFormsTest, TheTransferAsksThePrinterFirstAndPrintsBothRows)
 {
+    dm->RightSet.insert(int(Right::AccountTransfer));   // the dialog's command
     int dialogs = 0;
     auto previous = report::setPrintDialogHandler([&](QPrinter& p, QWidget*) {
         ++dialogs;

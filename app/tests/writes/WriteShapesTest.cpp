@@ -208,11 +208,11 @@ TEST_F(WriteShapesTest, ASaveOfACopyReadBeforeAnotherWorkstationsChangeIsRefused
          [&] {
              CodedEntry b{store, QStringLiteral("BCPK"), u("半成品库"), 1,
                           version(QStringLiteral("YansecimaKf"), QStringLiteral("StoreID"), store)};
-             ASSERT_TRUE(WarehouseSteps::save(kWarehouseKind, b, *other).ok());
+             ASSERT_TRUE(WarehouseSteps::save(kWarehouseKind, b, Workstation{&*other}).ok());
          },
          [&](const QString& seen) {
              CodedEntry a{store, QStringLiteral("BCPK"), u("半成品一库"), 0, seen};
-             return WarehouseSteps::save(kWarehouseKind, a).message();
+             return WarehouseSteps::save(kWarehouseKind, a, onA()).message();
          },
          WarehouseSteps::ChangedMeanwhile,
          QStringLiteral("SELECT TypeName || '/' || ZTFlags FROM YansecimaKf WHERE StoreID = %1").arg(store), "半成品库/1"},
@@ -355,7 +355,7 @@ TEST_F(WriteShapesTest, ASaveNamingARowDeletedMeanwhileIsRefusedByItsBoxAndStore
     member.CustomType->setCurrentIndex(IndexOfComboObject(member.CustomType, type));
     member.DepartID->setCurrentIndex(IndexOfComboObject(member.DepartID, shop));
     // the class of an asset import
-    const int cls = AssetSteps::addClass(0, u("机械设备")).valueOr(0);
+    const int cls = AssetSteps::addClass(0, u("机械设备"), onA()).valueOr(0);
     // the check item of an inspection's results
     const int item = count(QStringLiteral("INSERT INTO FixedCheckClass (FixClassID, TypeName, MinTypeName) VALUES (:c, '温度', '')"
                                           " RETURNING CheckID"),
@@ -382,7 +382,7 @@ TEST_F(WriteShapesTest, ASaveNamingARowDeletedMeanwhileIsRefusedByItsBoxAndStore
         {"商品信息导入", QStringLiteral("DELETE FROM GoodsMulu WHERE MuluID = %1").arg(mulu),
          [&] {
              return ImportGoods(book, 2, 2, {{QStringLiteral("CMBSelfCode"), QStringLiteral("A")}, {QStringLiteral("CMBGoodsName"), QStringLiteral("B")}},
-                                mulu, u("新品"))
+                                mulu, u("新品"), onA())
                  .summary();
          },
          "商品目录“新品”已不存在，请重新选择商品目录！", QStringLiteral("SELECT count(*) FROM GoodsInfoList")},
@@ -444,8 +444,8 @@ TEST_F(WriteShapesTest, ASaveUnderAFolderCategoryOrClassDeletedMeanwhileIsRefuse
     const auto make = [&](Parent p, const QString& name) {
         switch (p) {
         case Parent::GoodsFolder: return TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), name}}).valueOr(0);
-        case Parent::PartnerCategory: return PartnerSteps::addCategory(0, name).valueOr(0);
-        case Parent::AssetClass: return AssetSteps::addClass(0, name).valueOr(0);
+        case Parent::PartnerCategory: return PartnerSteps::addCategory(0, name, onA()).valueOr(0);
+        case Parent::AssetClass: return AssetSteps::addClass(0, name, onA()).valueOr(0);
         }
         return 0;
     };
@@ -566,10 +566,10 @@ TEST_F(WriteShapesTest, ASaveUnderAFolderCategoryOrClassDeletedMeanwhileIsRefuse
          },
          [&](int, const QString&) { return editorSave(checkEditor, checkEditor.TypeName); }, "SELECT count(*) FROM FixedCheckClass WHERE FixClassID = :id"},
         {"设备巡检参数粘贴", Parent::AssetClass, nullptr,
-         [&](int id, const QString& name) { return equipment::pasteItems(kilns, id, name).message(); },
+         [&](int id, const QString& name) { return equipment::pasteItems(kilns, id, name, onA()).message(); },
          "SELECT count(*) FROM FixedCheckClass WHERE FixClassID = :id"},
         {"设备巡检参数导入", Parent::AssetClass, nullptr,
-         [&](int id, const QString& name) { return equipment::importItems(id, name, {itemRow}).message(); },
+         [&](int id, const QString& name) { return equipment::importItems(id, name, {itemRow}, onA()).message(); },
          "SELECT count(*) FROM FixedCheckClass WHERE FixClassID = :id"},
     };
     int n = 0;
@@ -608,8 +608,8 @@ TEST_F(WriteShapesTest, AFolderOrClassIsNotDeletedUnderRowsBeingWrittenIntoIt)
          [&](Connection& a, int id) { return production::pasteProcessSteps(source, id, u("多孔砖"), a).refusal(); },
          [&](int id) { return GoodsSteps::deleteFolder(id, Workstation{&*other}); }, "该目录已用于生产设置,不能删除!",
          "SELECT count(*) FROM MadeTypeSet WHERE MuluID = :id"},
-        {"设备巡检参数导入", [&] { return AssetSteps::addClass(0, u("窑炉")).valueOr(0); },
-         [&](Connection& a, int id) { return equipment::importItems(id, u("窑炉"), {itemRow}, a).refusal(); },
+        {"设备巡检参数导入", [&] { return AssetSteps::addClass(0, u("窑炉"), onA()).valueOr(0); },
+         [&](Connection& a, int id) { return equipment::importItems(id, u("窑炉"), {itemRow}, Workstation{&a}).refusal(); },
          [&](int id) { return AssetSteps::removeClass(id, onB()); }, "该目录下还有巡检参数，不能删除！",
          "SELECT count(*) FROM FixedCheckClass WHERE FixClassID = :id"},
     };
@@ -633,8 +633,8 @@ TEST_F(WriteShapesTest, AFolderClassOrTypeIsDeletedOrRenamedOnlyUnderItsRight)
 {
     const auto added = [&](const QString& insert) { return scalar(insert + QStringLiteral(" RETURNING 1")).isValid(); };
     const int folder = TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), u("标砖")}}).valueOr(0);
-    const int category = PartnerSteps::addCategory(0, u("外地客户")).valueOr(0);
-    const int assetClass = AssetSteps::addClass(0, u("窑炉")).valueOr(0);
+    const int category = PartnerSteps::addCategory(0, u("外地客户"), onA()).valueOr(0);
+    const int assetClass = AssetSteps::addClass(0, u("窑炉"), onA()).valueOr(0);
     const int depart = TreeStore(TreeTable::departments())
                            .add(0, {{QStringLiteral("DepartCode"), QStringLiteral("09")}, {QStringLiteral("DepartName"), u("质检部")}})
                            .valueOr(0);

@@ -54,7 +54,7 @@ protected:
 
     int assetClass(const QString& name, int parent = 0)
     {
-        const Result<int> id = AssetSteps::addClass(parent, name, db());
+        const Result<int> id = AssetSteps::addClass(parent, name, Workstation{&db()});
         EXPECT_TRUE(id.ok());
         return id.valueOr(0);
     }

@@ -33,7 +33,7 @@ protected:
     }
     void setWork(int fixId, int year, int month, const QString& value)
     {
-        DepreciationSteps::ensureWorkloadRows(year, month, db());
+        DepreciationSteps::ensureWorkloadRows(year, month, workstation());
         // typed over what the list reads now
         const QVariant now = scalar(QStringLiteral("SELECT WorkValues FROM Fixed_WorkValue WHERE FixID = :i AND LYear = :y AND LMonth = :m"),
                                     {{QStringLiteral(":i"), fixId}, {QStringLiteral(":y"), year}, {QStringLiteral(":m"), month}});
@@ -158,7 +158,7 @@ TEST_F(DepreciationTest, TheListsShowTheAssetsInServiceWithAMethodWithinTheDepar
     };
     EXPECT_EQ(codes(DepreciationSteps::depreciationQuery(OperatorScopes(), 2025, 4)), (QStringList{QStringLiteral("D1"), QStringLiteral("D3")}));
     // opening the month gives every workload asset in service its empty row, whatever the scope
-    DepreciationSteps::ensureWorkloadRows(2025, 4, db());
+    DepreciationSteps::ensureWorkloadRows(2025, 4, workstation());
     EXPECT_EQ(count(QStringLiteral("Fixed_WorkValue"), QStringLiteral("LYear = 2025 AND LMonth = 4")), 2);
     EXPECT_EQ(codes(DepreciationSteps::workloadQuery(OperatorScopes(), 2025, 4)), QStringList{QStringLiteral("D1")});
     // clearing a value clears its operator and time

@@ -31,8 +31,8 @@ TEST_F(RegisterTest, TwoWorkstationsAddingClassesAtOnceEachGetTheirOwnIdAndPath)
     // the first workstation's class is not committed yet when the second adds its own
     auto other = otherWorkstation();
     db().BeginTrans();
-    const Result<int> a = AssetSteps::addClass(top, Rg("车床"), db());
-    const Result<int> b = AssetSteps::addClass(-1, Rg("办公"), *other);
+    const Result<int> a = AssetSteps::addClass(top, Rg("车床"), Workstation{&db()});
+    const Result<int> b = AssetSteps::addClass(-1, Rg("办公"), Workstation{&*other});
     db().CommitTrans();
     ASSERT_TRUE(a.ok());
     ASSERT_TRUE(b.ok());
@@ -40,7 +40,7 @@ TEST_F(RegisterTest, TwoWorkstationsAddingClassesAtOnceEachGetTheirOwnIdAndPath)
     EXPECT_EQ(paths(*a), QStringLiteral(",%1,%2,").arg(top).arg(*a));
     EXPECT_EQ(paths(*b), QStringLiteral(",%1,").arg(*b));
     // a blank name is refused and adds nothing; renaming keeps the place in the tree
-    EXPECT_FALSE(AssetSteps::addClass(top, QStringLiteral("  "), db()).ok());
+    EXPECT_FALSE(AssetSteps::addClass(top, QStringLiteral("  "), Workstation{&db()}).ok());
     ASSERT_TRUE(AssetSteps::renameClass(*a, Rg("数控车床"), Workstation{&db()}).ok());
     EXPECT_EQ(paths(*a), QStringLiteral(",%1,%2,").arg(top).arg(*a));
     EXPECT_EQ(count(QStringLiteral("FixedClass")), 3);
@@ -55,11 +55,11 @@ TEST_F(RegisterTest, AMoveOfSeveralAssetsIsAllOrNoneAndClassesInUseStay)
     const int c = asset({.code = QStringLiteral("M3"), .classId = from, .depart = 1});
     // one of them went meanwhile: none moves
     sql(QStringLiteral("DELETE FROM FixedListInfo WHERE FixID = :i"), {{QStringLiteral(":i"), c}});
-    const StepResult failed = AssetSteps::moveAssets({a, b, c}, to, db());
+    const StepResult failed = AssetSteps::moveAssets({a, b, c}, to, Workstation{&db()});
     EXPECT_EQ(failed.message(), Rg("资产目录移动失败!"));
     EXPECT_EQ(field(a, QStringLiteral("FixClassID")).toInt(), from);
     EXPECT_EQ(field(b, QStringLiteral("FixClassID")).toInt(), from);
-    ASSERT_TRUE(AssetSteps::moveAssets({a, b}, to, db()).ok());
+    ASSERT_TRUE(AssetSteps::moveAssets({a, b}, to, Workstation{&db()}).ok());
     EXPECT_EQ(field(a, QStringLiteral("FixClassID")).toInt(), to);
     EXPECT_EQ(field(b, QStringLiteral("FixClassID")).toInt(), to);
 
@@ -248,7 +248,7 @@ TEST_F(RegisterTest, AnImportAddsTheRowsTheCardWouldAcceptAndNamesTheOthers)
     EXPECT_EQ(field(id, QStringLiteral("FixFlag")).toInt(), 0);
 
     // an operator kept to his departments imports into them only
-    loginOperator({}, {.departs = {1}});
+    loginOperator({int(Right::AssetAddition)}, {.departs = {1}});
     const auto [inScope, outside] = *AssetSteps::importAssets(cls, QString(), {row(6, "IM-4", "外地设备", "外地"), row(7, "IM-5", "本部设备", "设备部")},
                                                              workstation());
     EXPECT_EQ(inScope, 1);

@@ -63,11 +63,11 @@ TEST_F(EquipmentCheckItemsTest, PastingLeavesOutWhatTheTargetHoldsSoASecondPaste
     item(production, QStringLiteral("温度"), QStringLiteral("炉膛"));   // held by the target already
     item(production, QStringLiteral("电气"), QStringLiteral("线路"));   // 电气 without sub would repeat it
 
-    EXPECT_EQ(equipment::pasteItems(kilns, production, QString(), db()).valueOr(-1), 1);   // only 温度/烟道
-    EXPECT_EQ(equipment::pasteItems(kilns, production, QString(), db()).valueOr(-1), 0);
+    EXPECT_EQ(equipment::pasteItems(kilns, production, QString(), Workstation{&db()}).valueOr(-1), 1);   // only 温度/烟道
+    EXPECT_EQ(equipment::pasteItems(kilns, production, QString(), Workstation{&db()}).valueOr(-1), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FixedCheckClass WHERE FixClassID = :c"), {{QStringLiteral(":c"), production}}), 3);
-    EXPECT_EQ(equipment::pasteItems(kilns, offices, QString(), db()).valueOr(-1), 3);
-    EXPECT_EQ(equipment::pasteItems(kilns, kilns, QString(), db()).valueOr(-1), 0);
+    EXPECT_EQ(equipment::pasteItems(kilns, offices, QString(), Workstation{&db()}).valueOr(-1), 3);
+    EXPECT_EQ(equipment::pasteItems(kilns, kilns, QString(), Workstation{&db()}).valueOr(-1), 0);
 }
 
 TEST_F(EquipmentCheckItemsTest, TheItemsOfTheNearestClassWithItemsApplyToAnAsset)

@@ -133,7 +133,7 @@ TEST_F(ImportTest, APriceWithMoreDecimalsThanTheCatalogueKeepsIsReportedNotRound
                                             {{QStringLiteral("CMBSelfCode"), QStringLiteral("A")},
                                              {QStringLiteral("CMBGoodsName"), QStringLiteral("B")},
                                              {QStringLiteral("CMBBuyPrice"), QStringLiteral("C")}},
-                                            mulu);
+                                            mulu, QString(), Workstation{&db()});
     EXPECT_EQ(r.imported, 2);
     EXPECT_EQ(r.lines, (QStringList{QStringLiteral("第3行：采购价格最多4位小数：0.12345"),
                                     QStringLiteral("第4行：采购价格超出范围（金额的绝对值须小于1,000,000,000,000）：90000000000000"),

@@ -234,14 +234,14 @@ TEST_F(OrgTest, TheStaffImportRefusesDatesAndWagesItCouldNotKeepAsWritten)
         r.birthday = QString::fromUtf8(birthday);
         return r;
     };
-    const StaffImportResult r = StaffSteps::importPersons({row(2, "7001", "3000", "2009-04-01", "1980-05-01"),
+    const StaffImportResult r = *StaffSteps::importPersons({row(2, "7001", "3000", "2009-04-01", "1980-05-01"),
                                                            row(3, "7002", "-3000", "", ""),
                                                            row(4, "7003", "3000.12345", "", ""),
                                                            row(5, "7004", "", "0001-01-01", ""),
                                                            row(6, "7005", "", "", "1900-01-01"),
                                                            row(7, "7006", "900000000000000", "", ""),
                                                            row(8, "7007", "12345678901234567", "", "")},
-                                                          depart);
+                                                          depart, Workstation{&db()});
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第3行：基本工资不能为负数：-3000"), QStringLiteral("第4行：基本工资最多4位小数：3000.12345"),
                                        QStringLiteral("第5行：入职日期超出范围（1901-01-02至9999-12-30）：0001-01-01"),
@@ -271,10 +271,10 @@ TEST_F(OrgTest, TheStaffImportRefusesTextsLongerThanTheirColumnsByRow)
     address.address = QString(201, QChar(0x8DEF));
     StaffImportRow card = row(6, QStringLiteral("7105"), QStringLiteral("郑五"));
     card.idCard = QString(31, QLatin1Char('X'));
-    const StaffImportResult r = StaffSteps::importPersons({row(2, QString(51, QLatin1Char('7')), QStringLiteral("赵一")),
+    const StaffImportResult r = *StaffSteps::importPersons({row(2, QString(51, QLatin1Char('7')), QStringLiteral("赵一")),
                                                            row(3, QStringLiteral("7102"), fiftyOne), phone, address, card,
                                                            row(7, QStringLiteral("7106"), fifty)},
-                                                          depart);
+                                                          depart, Workstation{&db()});
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第2行：人员编号超过50个字符"), QStringLiteral("第3行：人员姓名超过50个字符"),
                                        QStringLiteral("第4行：电话手机超过50个字符"), QStringLiteral("第5行：地址超过200个字符"),

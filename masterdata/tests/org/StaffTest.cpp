@@ -414,7 +414,7 @@ TEST_F(StaffTest, AMoveToADepartmentOrOfAPersonGoneMeanwhileIsRefusedByName)
     auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations race;
     const auto [moved, removed] = race.run(
-        race.heldOpen(*a, [&] { return StaffSteps::movePersons({QStringLiteral("2001")}, works, QStringLiteral("生产部"), *a); }),
+        race.heldOpen(*a, [&] { return StaffSteps::movePersons({QStringLiteral("2001")}, works, QStringLiteral("生产部"), Workstation{&*a}); }),
         [&] { return DepartmentSteps::remove(works, Workstation{&*b}); });
     EXPECT_TRUE(race.secondWaited());
     EXPECT_TRUE(moved.done()) << moved.answer.toStdString() << moved.error.toStdString();
@@ -575,7 +575,7 @@ TEST_F(StaffAccessTest, NoStaffCodeReachesTheAdministratorsAccount)
         r.sheetRow = 2;
         r.code = code;
         r.name = QStringLiteral("导入");
-        const StaffImportResult result = StaffSteps::importPersons({r}, sales);
+        const StaffImportResult result = *StaffSteps::importPersons({r}, sales, Workstation{&db()});
         return result.problems.join(QLatin1Char('|'));
     };
     const QString taken = QStringLiteral("人员编号与操作员账号“admin”相同，请换一个编号!");
@@ -754,12 +754,12 @@ TEST_F(StaffAccessTest, AnAccountChangesOnlyByTheAdministratorsGrant)
         return [this, code] { return StaffSteps::removePerson(QString::fromUtf8(code), workstation()).message(); };
     };
     const auto imported = [&](const char* code) {
-        return [code, sales] {
+        return [this, code, sales] {
             StaffImportRow r;
             r.sheetRow = 2;
             r.code = QString::fromUtf8(code);
             r.name = QStringLiteral("导入");
-            return StaffSteps::importPersons({r}, sales).problems.join(QLatin1Char('|'));
+            return StaffSteps::importPersons({r}, sales, Workstation{&db()})->problems.join(QLatin1Char('|'));
         };
     };
     const QString saved = QStringLiteral("数据保存成功!");

@@ -17,7 +17,7 @@ protected:
     QString next() { return GetDocumentNumber(kind, &db()); }
     StepResult change(const QString& prefix, qint64 curr, qint64 max = 99999999)
     {
-        return NumberingSettings::change(kind, prefix, curr, max, db());
+        return NumberingSettings::change(kind, prefix, curr, max, Workstation{&db()});
     }
     void document(const QString& number, int type = 0)
     {

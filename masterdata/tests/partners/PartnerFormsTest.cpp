@@ -255,12 +255,12 @@ TEST_F(PartnerFormsTest, PartnersAreImportedFromAWorkbookIntoTheChosenCategory)
 
     // a workbook without the two title columns, or a file that is none
     writeWorkbook(path, {{QStringLiteral("编号"), QStringLiteral("名称")}, {QStringLiteral("C8"), QStringLiteral("客户8")}});
-    EXPECT_EQ(ImportPartners(path, to, db()).message(), QStringLiteral("工作表中找不到“单位编号”和“单位名称”两列，无法导入！"));
+    EXPECT_EQ(ImportPartners(path, to, Workstation{&db()}).message(), QStringLiteral("工作表中找不到“单位编号”和“单位名称”两列，无法导入！"));
     QFile bad(dir.filePath(QStringLiteral("bad.xlsx")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a workbook");
     bad.close();
-    EXPECT_THROW(ImportPartners(bad.fileName(), to, db()), sheet::SheetError);
+    EXPECT_THROW(ImportPartners(bad.fileName(), to, Workstation{&db()}), sheet::SheetError);
 }
 
 TEST_F(PartnerFormsTest, TheCommandsOpenTheirFormsUnderTheirRights)

@@ -48,17 +48,17 @@ TEST_F(PartnerStepsTest, PartnersMoveToAnotherCategoryAllOrNone)
 
     // the second of three is gone meanwhile: none of them moves
     sql(QStringLiteral("DELETE FROM ClientInfo WHERE ClientID = :i"), {{QStringLiteral(":i"), p2}});
-    EXPECT_EQ(PartnerSteps::movePartners({p1, p2, p3}, to, db()).message(), QStringLiteral("类别更换失败!"));
+    EXPECT_EQ(PartnerSteps::movePartners({p1, p2, p3}, to, Workstation{&db()}).message(), QStringLiteral("类别更换失败!"));
     EXPECT_EQ(typeOf(p1), from);
     EXPECT_EQ(typeOf(p3), from);
 
     // nor into a category that was deleted meanwhile
     const int gone = category(QStringLiteral("临时"));
     ASSERT_TRUE(PartnerSteps::deleteCategory(gone, Workstation{&db()}).ok());
-    EXPECT_TRUE(PartnerSteps::movePartners({p1}, gone, db()).refused());
+    EXPECT_TRUE(PartnerSteps::movePartners({p1}, gone, Workstation{&db()}).refused());
     EXPECT_EQ(typeOf(p1), from);
 
-    EXPECT_TRUE(PartnerSteps::movePartners({p1, p3}, to, db()).ok());
+    EXPECT_TRUE(PartnerSteps::movePartners({p1, p3}, to, Workstation{&db()}).ok());
     EXPECT_EQ(typeOf(p1), to);
     EXPECT_EQ(typeOf(p3), to);
 }

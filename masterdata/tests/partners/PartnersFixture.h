@@ -30,7 +30,7 @@ protected:
 
     int category(const QString& name, int parent = 0)
     {
-        const Result<int> id = PartnerSteps::addCategory(parent, name);
+        const Result<int> id = PartnerSteps::addCategory(parent, name, Workstation{&db()});
         EXPECT_TRUE(id.ok());
         return id.valueOr(0);
     }

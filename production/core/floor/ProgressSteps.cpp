@@ -7,12 +7,15 @@
 
 namespace production {
 
-void createProgressRows(Connection& db, int ScRecNum, int folderId)
+StepResult createProgressRows(const Workstation& ws, int ScRecNum, int folderId)
 {
-    if (ScRecNum <= 0 || folderId <= 0) return;
+    if (!ws.right(Right::ProcessProgress)) return StepResult::refuse(progresstext::NoRight);
+    if (ScRecNum <= 0 || folderId <= 0) return StepResult::done();
+    Connection& db = ws.connection();
     db.execute(QStringLiteral("INSERT INTO MadeType_Detail (ScRecNum, SetID) SELECT :r, s.SetID FROM MadeTypeSet s"
                               " WHERE s.MuluID = :f ORDER BY s.SetID ON CONFLICT (ScRecNum, SetID) DO NOTHING"),
                {{QStringLiteral(":r"), ScRecNum}, {QStringLiteral(":f"), folderId}});
+    return StepResult::done();
 }
 
 ListQuery progressQuery(int ScRecNum, int folderId)

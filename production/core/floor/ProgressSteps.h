@@ -29,9 +29,10 @@ inline const QString NoRight = QStringLiteral("你没有工序进度的权限！
 inline const QString Changed = QStringLiteral("的进度已被其他操作员修改，本次没有保存，请重新打开后再修改！");
 } // namespace progresstext
 
-// Creates the order's missing rows, one per step of the folder; a row another workstation
-// created meanwhile is left as it is. Throws DbError.
-void createProgressRows(Connection& db, int ScRecNum, int folderId);
+// Creates the order's missing rows, one per step of the folder, on ws's connection; a row
+// another workstation created meanwhile is left as it is. Under the right of 工序进度, whose
+// form opens them (progresstext::NoRight, nothing written). Throws DbError.
+StepResult createProgressRows(const Workstation& ws, int ScRecNum, int folderId);
 
 // The steps of the folder, each once, with this order's row (CkRecNum, SetIDMixOf, dates,
 // TypeNote, UpdateDate, and RowVersion: the version the row was read at), the names

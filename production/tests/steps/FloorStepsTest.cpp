@@ -140,8 +140,8 @@ TEST_F(FloorStepsTest, ProgressIsKeptForApprovedProductionOrdersOnlyAndLogsTheTo
     addStep(folder, QStringLiteral("03"), "20");
     const int r = approvedMade();
     ASSERT_TRUE(findOrderForStep(env(), numberOf(r), HubStep::Progress).ok());
-    createProgressRows(db(), r, folder);
-    createProgressRows(db(), r, folder);   // a second visit adds nothing
+    createProgressRows(Workstation{&db()}, r, folder);
+    createProgressRows(Workstation{&db()}, r, folder);   // a second visit adds nothing
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeType_Detail WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}), 3);
 
     const Result<int> total = saveProgress(env(), r, progressOf(r, {"100", "50", ""}));
@@ -231,7 +231,7 @@ TEST_F(FloorStepsTest, ProgressAndHoursRefuseAnOperatorWithoutTheRightOrOutsideT
     addStep(folder, QStringLiteral("01"), "60");
     addStep(folder, QStringLiteral("02"), "40");
     const int r = approvedMade();
-    createProgressRows(db(), r, folder);
+    createProgressRows(Workstation{&db()}, r, folder);
     const int depart = 77;
     addDepartments({depart});
     sql(QStringLiteral("UPDATE MadeInfoMaster SET DepartID = :d WHERE ScRecNum = :r"), {{QStringLiteral(":d"), depart}, {QStringLiteral(":r"), r}});
@@ -466,7 +466,7 @@ TEST_F(FloorStepsTest, ACopyReadBeforeAnotherWorkstationsSaveNeverWritesOverIt)
     addStep(folder, QStringLiteral("01"), "40");
     addStep(folder, QStringLiteral("02"), "60");
     const int r = approvedMade();
-    createProgressRows(db(), r, folder);
+    createProgressRows(Workstation{&db()}, r, folder);
     const Result<int> note = saveTrackingNote(env(), r, numberOf(r), {0, u("回访"), u("客户要求周五前交货"), QString()});
     ASSERT_TRUE(note.ok()) << note.message().toStdString();
     auto other = otherWorkstation();

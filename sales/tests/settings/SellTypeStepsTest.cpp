@@ -26,7 +26,7 @@ protected:
     // Adds a row as the editor does: the class's columns into a new record, posted.
     int add(SellTypeClass cls, const SellTypeEntry& e)
     {
-        SellTypeSettings s(cls, db());
+        SellTypeSettings s(cls, Workstation{&db()});
         const StepResult r = s.check(e);
         EXPECT_TRUE(r.ok()) << r.message().toStdString();
         DataSet rec(db());
@@ -93,7 +93,7 @@ TEST_F(SellTypeStepsTest, TheEditorRefusesInTheOrderTheOperatorMeetsTheBoxes)
         SellTypeEntry e = entry(target ? SellTypeOwner::salesman(QStringLiteral("0101")) : shop, c.goods, c.folder, c.value);
         e.adding = c.adding;
         if (c.reversed) std::swap(e.begin, e.end);
-        const StepResult r = SellTypeSettings(c.cls, db()).check(e);
+        const StepResult r = SellTypeSettings(c.cls, Workstation{&db()}).check(e);
         EXPECT_EQ(r.message(), QString::fromUtf8(c.message)) << int(c.cls) << " " << c.value;
         EXPECT_EQ(r.focus(), QString::fromLatin1(c.focus)) << int(c.cls) << " " << c.value;
     }
@@ -101,7 +101,7 @@ TEST_F(SellTypeStepsTest, TheEditorRefusesInTheOrderTheOperatorMeetsTheBoxes)
     SellTypeEntry same = entry(shop, brick, 0, "9");
     same.adding = false;
     same.setId = scalar(QStringLiteral("SELECT SetID FROM SellTypeSet WHERE SetClassID = 0")).toInt();
-    EXPECT_TRUE(SellTypeSettings(SellTypeClass::PriceList, db()).check(same).ok());
+    EXPECT_TRUE(SellTypeSettings(SellTypeClass::PriceList, Workstation{&db()}).check(same).ok());
 }
 
 TEST_F(SellTypeStepsTest, EachClassWritesItsOwnColumns)
@@ -115,7 +115,7 @@ TEST_F(SellTypeStepsTest, EachClassWritesItsOwnColumns)
     // that is no number is refused by its box
     SellTypeEntry promo = entry(shop, brick, 2, "90");
     promo.number = QStringLiteral("-");
-    const StepResult notNumber = SellTypeSettings(SellTypeClass::Promotion, db()).check(promo);
+    const StepResult notNumber = SellTypeSettings(SellTypeClass::Promotion, Workstation{&db()}).check(promo);
     EXPECT_EQ(notNumber.message(), u("总数量输入错误！"));
     EXPECT_EQ(notNumber.focus(), QStringLiteral("EDSetNumber"));
     promo.number = QStringLiteral(" ");
@@ -138,7 +138,7 @@ TEST_F(SellTypeStepsTest, EachClassWritesItsOwnColumns)
 TEST_F(SellTypeStepsTest, PastingCopiesOnlyWhatTheTargetLacks)
 {
     const SellTypeOwner from = SellTypeOwner::customer(7), to = SellTypeOwner::customer(8);
-    SellTypeSettings promotions(SellTypeClass::Promotion, db());
+    SellTypeSettings promotions(SellTypeClass::Promotion, Workstation{&db()});
     add(SellTypeClass::Promotion, entry(from, brick, 0, "95"));
     add(SellTypeClass::Promotion, entry(from, 0, 1, "90"));
     add(SellTypeClass::Promotion, entry(from, 0, 2, "80"));
@@ -154,7 +154,7 @@ TEST_F(SellTypeStepsTest, PastingCopiesOnlyWhatTheTargetLacks)
     EXPECT_EQ(*promotions.paste(from, to), 0);   // pasting again adds nothing
 
     // prices by goods; other classes and owners stay as they were
-    SellTypeSettings prices(SellTypeClass::PriceList, db());
+    SellTypeSettings prices(SellTypeClass::PriceList, Workstation{&db()});
     add(SellTypeClass::PriceList, entry(from, brick, 0, "8.5"));
     add(SellTypeClass::PriceList, entry(from, tile, 0, "9.5"));
     add(SellTypeClass::PriceList, entry(to, tile, 0, "7"));
@@ -164,7 +164,7 @@ TEST_F(SellTypeStepsTest, PastingCopiesOnlyWhatTheTargetLacks)
     EXPECT_EQ(settings(1), 6);
 
     // targets: those of a period the salesman has already are not copied twice
-    SellTypeSettings targets(SellTypeClass::SalesTarget, db());
+    SellTypeSettings targets(SellTypeClass::SalesTarget, Workstation{&db()});
     const SellTypeOwner li = SellTypeOwner::salesman(QStringLiteral("0101")), wang = SellTypeOwner::salesman(QStringLiteral("01_9"));
     add(SellTypeClass::SalesTarget, entry(li, 0, 0, "50000"));
     SellTypeEntry june = entry(li, 0, 0, "60000");
@@ -179,7 +179,7 @@ TEST_F(SellTypeStepsTest, PastingCopiesOnlyWhatTheTargetLacks)
 
 TEST_F(SellTypeStepsTest, TheOwnerTreesKeepTheirOwnersApart)
 {
-    const OwnerTree customers = SellTypeSettings(SellTypeClass::PriceList, db()).ownerTree();
+    const OwnerTree customers = SellTypeSettings(SellTypeClass::PriceList, Workstation{&db()}).ownerTree();
     QStringList shown;
     for (const TreeStore::Node& n : customers.nodes) shown << QStringLiteral("%1>%2 %3").arg(n.parentId).arg(n.id).arg(n.name);
     // categories, each followed by its customers by name; suppliers are no owners
@@ -188,7 +188,7 @@ TEST_F(SellTypeStepsTest, TheOwnerTreesKeepTheirOwnersApart)
     EXPECT_FALSE(customers.ownerOf(2).isValid());
 
     // a salesman is addressed by the code kept with his node, not by his caption
-    const OwnerTree staff = SellTypeSettings(SellTypeClass::SalesTarget, db()).ownerTree();
+    const OwnerTree staff = SellTypeSettings(SellTypeClass::SalesTarget, Workstation{&db()}).ownerTree();
     for (const TreeStore::Node& n : staff.nodes)
         if (n.name == u("01_9_王五")) {
             EXPECT_EQ(staff.ownerOf(n.id), SellTypeOwner::salesman(QStringLiteral("01_9")));

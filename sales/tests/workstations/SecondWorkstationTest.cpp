@@ -150,7 +150,7 @@ TEST_F(SecondWorkstationTest, ASaveNamingARowDeletedMeanwhileIsRefusedByItsLineO
     auto deleteGoods = [&](const QString& code) {
         return [this, code](Connection& c) {
             const int g = scalar(QStringLiteral("SELECT GoodsCode FROM GoodsInfoList WHERE SelfCode = :c"), {{QStringLiteral(":c"), code}}).toInt();
-            return GoodsSteps::deleteGoods({g}, c);
+            return GoodsSteps::deleteGoods({g}, Workstation{&c});
         };
     };
     auto removePerson = [](const QString& code) { return [code](Connection& c) { return StaffSteps::removePerson(code, QStringLiteral("admin"), c); }; };
@@ -248,7 +248,7 @@ TEST_F(SecondWorkstationTest, ADeleteWaitsForASaveThatNamesItsRowAndThenRefuses)
         QString refusal;
     };
     const Case cases[] = {
-        {"goods", QStringLiteral("G5"), QStringLiteral("0101"), [&](Connection& c) { return GoodsSteps::deleteGoods({g5}, c); },
+        {"goods", QStringLiteral("G5"), QStringLiteral("0101"), [&](Connection& c) { return GoodsSteps::deleteGoods({g5}, Workstation{&c}); },
          u("商品G5已有业务数据,不能删除!")},
         {"a salesman", QStringLiteral("B01"), QStringLiteral("0106"),
          [](Connection& c) { return StaffSteps::removePerson(QStringLiteral("0106"), QStringLiteral("admin"), c); },

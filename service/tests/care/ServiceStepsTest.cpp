@@ -228,7 +228,7 @@ TEST_F(ServiceTest, MarksChangeOnlyTheMessagesInTheOtherStateInOneStatement)
               QStringLiteral("2026-01-02 09:00:00"));
     EXPECT_EQ(markSms(workstation(), {a, b}, false).value(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dx WHERE fsrq IS NULL AND FsFlag = 0")), 2);
-    EXPECT_EQ(deleteSms(workstation(), {a, b}), 2);
+    EXPECT_EQ(deleteSms(workstation(), {a, b}).valueOr(-1), 2);
 }
 
 TEST_F(ServiceTest, DayCountsGroupByMonthAndKindWithTheTotalLast)

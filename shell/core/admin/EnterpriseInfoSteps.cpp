@@ -1,5 +1,6 @@
 #include "EnterpriseInfoSteps.h"
 
+#include "Workstation.h"
 #include "db/Connection.h"
 
 namespace enterprise {
@@ -23,9 +24,10 @@ Info LoadInfo()
     return i;
 }
 
-void SaveInfo(const Info& i)
+StepResult SaveInfo(const Workstation& ws, const Info& i)
 {
-    Connection::main().execute(
+    if (!ws.right(Right::EnterpriseInfo)) return StepResult::refuse(kNoRight);
+    ws.connection().execute(
         QStringLiteral("INSERT INTO sysinfo (userID, SoftName, COMname, tel, LXpen, CZnum, YBnum, adder, Email, ZYinfo) "
                        "VALUES (9999, :soft, :com, :tel, :lx, :cz, :yb, :adder, :email, :zy) "
                        "ON CONFLICT (userID) DO UPDATE SET SoftName = EXCLUDED.SoftName, COMname = EXCLUDED.COMname, "
@@ -40,6 +42,7 @@ void SaveInfo(const Info& i)
          {QStringLiteral(":adder"), i.adder.trimmed()},
          {QStringLiteral(":email"), i.Email.trimmed()},
          {QStringLiteral(":zy"), i.ZYinfo.trimmed()}});
+    return StepResult::done();
 }
 
 } // namespace enterprise

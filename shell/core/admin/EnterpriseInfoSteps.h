@@ -2,9 +2,15 @@
 // their headers (the one row of sysinfo, userID 9999).
 #pragma once
 
+#include "core/Step.h"
+
 #include <QString>
 
+struct Workstation;
+
 namespace enterprise {
+
+inline const QString kNoRight = QStringLiteral("你没有权限进行此操作！");
 
 struct Info {
     QString SoftName;   // 软件名称 (kept as read)
@@ -20,8 +26,9 @@ struct Info {
 
 // The row as stored (empty texts where it holds NULL or there is no row). Throws DbError.
 Info LoadInfo();
-// Writes the nine texts trimmed (an empty box stores an empty text, not NULL); makes the
-// row when the installation has none yet. Throws DbError.
-void SaveInfo(const Info& info);
+// Writes the nine texts trimmed (an empty box stores an empty text, not NULL) on ws's
+// connection; makes the row when the installation has none yet. Refused without right 103010
+// (企业信息, kNoRight). Throws DbError.
+StepResult SaveInfo(const Workstation& ws, const Info& info);
 
 } // namespace enterprise

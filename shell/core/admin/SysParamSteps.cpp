@@ -1,5 +1,6 @@
 #include "SysParamSteps.h"
 
+#include "Workstation.h"
 #include "db/DataSet.h"
 
 namespace sysparams {
@@ -27,8 +28,9 @@ void PrepareParameterList(DataSet& list)
         list.field(i).readOnly = list.field(i).name.compare(QLatin1String("ValueInt"), Qt::CaseInsensitive) != 0;
 }
 
-bool SaveParameters(DataSet& list)
+Result<bool> SaveParameters(const Workstation& ws, DataSet& list)
 {
+    if (!ws.right(Right::SystemParameters)) return Result<bool>::refuse(kNoRight);
     if (list.state() == DataSet::State::Edit) list.post();
     if (!list.hasPendingUpdates()) return false;
     list.applyUpdates();

@@ -1,6 +1,7 @@
 #include "SysSettingsSteps.h"
 
 #include "DataModule.h"
+#include "Workstation.h"
 #include "db/DataSet.h"
 #include "ini/IniFile.h"
 
@@ -52,12 +53,14 @@ void OpenSettingsRow(DataSet& ds)
                         QStringLiteral("HfFee5"), QStringLiteral("DatabaseDate")});
 }
 
-void SaveSettingsRow(DataSet& ds, int dayFlag)
+StepResult SaveSettingsRow(const Workstation& ws, DataSet& ds, int dayFlag)
 {
-    if (ds.isEmpty()) return;
+    if (!ws.right(Right::SystemSettings)) return StepResult::refuse(kNoRight);
+    if (ds.isEmpty()) return StepResult::done();
     if (ds.state() == DataSet::State::Browse) ds.edit();
     ds.setValue(QStringLiteral("DayFlag"), dayFlag == 1 ? 1 : 0);
     ds.post();
+    return StepResult::done();
 }
 
 ColorScheme CurrentScheme(const TDM_data& dm)

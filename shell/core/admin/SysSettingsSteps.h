@@ -2,6 +2,8 @@
 // workstation's colour scheme ([ColorSetup] of SYS.INI, held in the data module).
 #pragma once
 
+#include "core/Step.h"
+
 #include <QColor>
 #include <QString>
 #include <array>
@@ -9,16 +11,21 @@
 class DataSet;
 class IniFile;
 class TDM_data;
+struct Workstation;
 
 namespace syssettings {
+
+inline const QString kNoRight = QStringLiteral("你没有权限进行此操作！");
 
 // The row of SysSetInfo with the columns the dialog shows (never the SMS account).
 QString SettingsRowSql();
 // Opens the row into ds, writable back to SysSetInfo by Infocode. Throws DbError.
 void OpenSettingsRow(DataSet& ds);
 // Posts the row (in edit state, the fields stored) with DayFlag 0 for the calendar month
-// or 1 for the period across two months. Throws DbError; the row is left in edit state.
-void SaveSettingsRow(DataSet& ds, int dayFlag);
+// or 1 for the period across two months, on the row's connection. Refused without right
+// 102010 (系统设置, kNoRight), nothing written. Throws DbError; the row is left
+// in edit state.
+StepResult SaveSettingsRow(const Workstation& ws, DataSet& ds, int dayFlag);
 
 // The fourteen colours in the order of ColorKeys().
 using ColorScheme = std::array<QColor, 14>;

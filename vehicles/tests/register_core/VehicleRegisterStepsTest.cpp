@@ -352,7 +352,7 @@ TEST_F(RegisterStepsTest, TheImportAddsNewVehiclesInServiceAndNamesTheRowsLeftOu
                 {"DepartName", "外地"}}),
         row(6, {{"CarCPH", "XE500"}, {"CarName", "东风"}}),
     };
-    const ImportOutcome out = importVehicles(workstation(), rows, 1);
+    const ImportOutcome out = *importVehicles(workstation(), rows, 1);
     EXPECT_EQ(out.added, 2);
     ASSERT_EQ(out.skipped.size(), 3);
     EXPECT_TRUE(out.skipped[0].startsWith(u("第3行："))) << out.skipped[0].toStdString();
@@ -379,7 +379,7 @@ TEST_F(RegisterStepsTest, TheImportRefusesTextsLongerThanTheirColumnsNamingTheRo
         r.values.insert(QString::fromLatin1(key), text);
         return r;
     };
-    const ImportOutcome out = importVehicles(workstation(),
+    const ImportOutcome out = *importVehicles(workstation(),
                                              {row(2, "XB200", "CarName", QString(100000, QChar(u'车'))),
                                               row(3, "XC300", "FadongCode", QString(32767, QLatin1Char('9'))),
                                               row(4, "XD400", "CarNotes", QString(100000, QChar(u'注')))},
@@ -391,7 +391,7 @@ TEST_F(RegisterStepsTest, TheImportRefusesTextsLongerThanTheirColumnsNamingTheRo
 
 TEST_F(RegisterStepsTest, TheImportKeepsToTheOperatorsDepartments)
 {
-    loginOperator({}, {.departs = {1}, .home = 1});
+    loginOperator({int(Right::VehicleRecords)}, {.departs = {1}, .home = 1});
     const auto row = [](int n, const char* plate, const char* depart) {
         ImportRow r;
         r.sheetRow = n;
@@ -404,12 +404,12 @@ TEST_F(RegisterStepsTest, TheImportKeepsToTheOperatorsDepartments)
         return r;
     };
     // by name: 车队 is the operator's, 外地 is not
-    ImportOutcome out = importVehicles(workstation(), {row(2, "XB200", "车队"), row(3, "XC300", "外地")}, 1);
+    ImportOutcome out = *importVehicles(workstation(), {row(2, "XB200", "车队"), row(3, "XC300", "外地")}, 1);
     EXPECT_EQ(out.added, 1);
     ASSERT_EQ(out.skipped.size(), 1);
     EXPECT_TRUE(out.skipped[0].startsWith(u("第3行："))) << out.skipped[0].toStdString();
     // without a name the tree's department, which must be the operator's too
-    out = importVehicles(workstation(), {row(2, "XD400", "")}, 2);
+    out = *importVehicles(workstation(), {row(2, "XD400", "")}, 2);
     EXPECT_EQ(out.added, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 2")), 0);
 }

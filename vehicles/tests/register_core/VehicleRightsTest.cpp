@@ -131,7 +131,7 @@ TEST_F(VehicleRightsTest, TheImportNamesSeatsAndMileageThatAreNoWholeNumber)
                     {QStringLiteral("Lichen"), QString::fromUtf8(mileage)}};
         return r;
     };
-    const ImportOutcome out = importVehicles(workstation(), {row(2, "XA100", "5", "120000"), row(3, "XB200", "-1", ""),
+    const ImportOutcome out = *importVehicles(workstation(), {row(2, "XA100", "5", "120000"), row(3, "XB200", "-1", ""),
                                                              row(4, "XC300", "", "-20"), row(5, "XD400", "abc", ""),
                                                              row(6, "XE500", "2.5", ""), row(7, "XF600", "", "1e3")},
                                              1);
