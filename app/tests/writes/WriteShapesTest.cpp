@@ -3,7 +3,18 @@
 // connections: workstation A reads (its form's copy), B commits through its step, then A
 // saves what it holds.
 #include "AssetSteps.h"
+#include "NumberingSettings.h"
 #include "OrgSteps.h"
+#include "PartnerImport.h"
+#include "SellTypeSettings.h"
+#include "SmsGateway.h"
+#include "VehicleRegisterSteps.h"
+#include "admin/EnterpriseInfoSteps.h"
+#include "admin/SysParamSteps.h"
+#include "admin/SysSettingsSteps.h"
+#include "cash/MoneyQueries.h"
+#include "floor/ProgressSteps.h"
+#include "ledger/PartnerOpenings.h"
 #include "RegionSteps.h"
 #include "admin/DictionarySteps.h"
 #include "cash/CashBankAccounts.h"
@@ -626,10 +637,11 @@ TEST_F(WriteShapesTest, AFolderOrClassIsNotDeletedUnderRowsBeingWrittenIntoIt)
     }
 }
 
-// A step defends itself: every delete or rename of a folder, class, category or type, called
-// directly by an operator who lacks the right its command carries (the button's, else the
-// window's), is refused and changes nothing, whatever form reaches it or none.
-TEST_F(WriteShapesTest, AFolderClassOrTypeIsDeletedOrRenamedOnlyUnderItsRight)
+// A step defends itself: every write a command offers — a delete or rename of a folder, class,
+// category or type, a move, copy or import into one, a settings save, the rows a list opens —
+// called directly by an operator who lacks the right its command carries (the button's, else
+// the window's), is refused and changes nothing, whatever form reaches it or none.
+TEST_F(WriteShapesTest, AWriteRunsOnlyUnderTheRightItsCommandCarries)
 {
     const auto added = [&](const QString& insert) { return scalar(insert + QStringLiteral(" RETURNING 1")).isValid(); };
     const int folder = TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), u("标砖")}}).valueOr(0);
@@ -652,6 +664,50 @@ TEST_F(WriteShapesTest, AFolderClassOrTypeIsDeletedOrRenamedOnlyUnderItsRight)
     ASSERT_TRUE(added(u("INSERT INTO SBItem (ItemID, ItemName) VALUES (90, '测试列表')")));
     ASSERT_TRUE(added(u("INSERT INTO SBItemValue (ItemID, ValueOrder, SBValues) VALUES (90, 1, '甲')")));
     ASSERT_TRUE(folder > 0 && category > 0 && assetClass > 0 && depart > 0 && region > 0);
+    // what the moves, copies, imports and list rows name
+    const int otherFolder = TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), u("多孔砖")}}).valueOr(0);
+    const int otherCategory = PartnerSteps::addCategory(0, u("本地客户"), onA()).valueOr(0);
+    const int otherClass = AssetSteps::addClass(0, u("烘干设备"), onA()).valueOr(0);
+    const int goods = seed::goods(db(), {.code = QStringLiteral("G01"), .name = u("标准砖"), .folder = folder});
+    const int partner = seed::partner(db(), {.code = QStringLiteral("C01"), .name = u("城东门店"), .kind = 1, .category = category});
+    const int machine = asset(QStringLiteral("GZ01")), kiln = asset(QStringLiteral("GZ02"), u("工作量法"));
+    const int price = scalar(QStringLiteral("INSERT INTO SellTypeSet (SetClassID, ClientID, GoodsCode, SetValue) VALUES (0, :c, :g, 3)"
+                                            " RETURNING SetID"),
+                             {{QStringLiteral(":c"), partner}, {QStringLiteral(":g"), goods}})
+                          .toInt();
+    const int sms = scalar(u("INSERT INTO dx (czy, tjrq, haoma, nr) VALUES ('admin', localtimestamp, '13900001111', '到货通知') RETURNING bh")).toInt();
+    const int cash = scalar(u("INSERT INTO CanshuInit (KemuCode, KemuName, KemuFlag) VALUES ('101', '现金', 2) RETURNING KemuID")).toInt();
+    const int bank = scalar(u("INSERT INTO CanshuInit (KemuCode, KemuName, KemuFlag) VALUES ('102', '银行', 3) RETURNING KemuID")).toInt();
+    const int receipt = scalar(u("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, SumMoneys, CashID, CashMoney)"
+                                 " VALUES ('SK01', 0, 12, 100, :k, 100) RETURNING SyRecnum"),
+                               {{QStringLiteral(":k"), cash}})
+                            .toInt();
+    ASSERT_TRUE(otherFolder > 0 && otherCategory > 0 && otherClass > 0 && goods > 0 && partner > 0 && machine > 0 && kiln > 0);
+    ASSERT_TRUE(price > 0 && sms > 0 && cash > 0 && bank > 0 && receipt > 0);
+    // one sheet for both imports: the partners' titles in its first row, code and name below
+    const QString sheetPath = QDir(sys::workstationFolder()).filePath(QStringLiteral("rights.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(sheetPath).constData());
+    lxw_worksheet* page = workbook_add_worksheet(wb, "import");
+    worksheet_write_string(page, 0, 0, "单位编号", nullptr);
+    worksheet_write_string(page, 0, 1, "单位名称", nullptr);
+    worksheet_write_string(page, 1, 0, "XZ001", nullptr);
+    worksheet_write_string(page, 1, 1, "新砖", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    sheet::Workbook book;
+    book.open(sheetPath);
+    // the parameter list and the settings row as their windows hold them, one value typed over
+    DataSet parameters(db());
+    const ListQuery pq = sysparams::ParameterList(QString());
+    parameters.open(pq.sql(), pq.params());
+    sysparams::PrepareParameterList(parameters);
+    ASSERT_FALSE(parameters.isEmpty());
+    const int parameter = parameters.asInteger(QStringLiteral("SysID"));
+    parameters.edit();
+    parameters.setValue(QStringLiteral("ValueInt"), parameters.asInteger(QStringLiteral("ValueInt")) + 1);
+    DataSet settings(db());
+    syssettings::OpenSettingsRow(settings);
+    const int dayFlag = settings.asInteger(QStringLiteral("DayFlag")) == 1 ? 0 : 1;
+    const auto refusalOf = [](const GoodsImportReport& r) { return r.refusal.isEmpty() ? StepResult::done() : StepResult::refuse(r.refusal); };
 
     struct Step {
         const char* name;
@@ -696,6 +752,126 @@ TEST_F(WriteShapesTest, AFolderClassOrTypeIsDeletedOrRenamedOnlyUnderItsRight)
          QStringLiteral("SELECT SBValues FROM SBItemValue WHERE ItemID = 90 AND ValueOrder = 1"), "你没有权限进行此操作！"},
         {"数据字典删除", Right::DataDictionary, [&](const Workstation& ws) { return dictionary::RemoveValue(ws, 90, 1); },
          QStringLiteral("SELECT count(*)::text FROM SBItemValue WHERE ItemID = 90"), "你没有权限进行此操作！"},
+        // 商品资料
+        {"商品删除", Right::DeleteBaseData, [&](const Workstation& ws) { return GoodsSteps::deleteGoods({goods}, ws); },
+         QStringLiteral("SELECT count(*)::text FROM GoodsInfoList WHERE GoodsCode = ") + p(goods), "没有删除基础资料权限！"},
+        {"商品更换目录", Right::ModifyBaseData, [&](const Workstation& ws) { return GoodsSteps::moveGoods({goods}, otherFolder, ws); },
+         QStringLiteral("SELECT MuluID::text FROM GoodsInfoList WHERE GoodsCode = ") + p(goods), "没有修改基础资料权限！"},
+        {"商品导入", Right::GoodsCatalogue,
+         [&](const Workstation& ws) {
+             return refusalOf(ImportGoods(book, 2, 2, {{QStringLiteral("CMBSelfCode"), QStringLiteral("A")}, {QStringLiteral("CMBGoodsName"), QStringLiteral("B")}},
+                                          folder, u("标砖"), ws));
+         },
+         QStringLiteral("SELECT count(*)::text FROM GoodsInfoList"), "你没有权限添加！"},
+        // 往来单位
+        {"往来单位类别新增", Right::Partners, [&](const Workstation& ws) { return PartnerSteps::addCategory(category, u("新增目录"), ws).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM TYClient"), "你没有权限添加！"},
+        {"往来单位更换目录", Right::Partners, [&](const Workstation& ws) { return PartnerSteps::movePartners({partner}, otherCategory, ws); },
+         QStringLiteral("SELECT TypeID::text FROM ClientInfo WHERE ClientID = ") + p(partner), "你没有权限修改！"},
+        {"往来单位导入", Right::Partners, [&](const Workstation& ws) { return ImportPartners(sheetPath, category, ws).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM ClientInfo"), "你没有权限添加！"},
+        // 人员信息
+        {"人员更换部门", Right::ModifyBaseData,
+         [&](const Workstation& ws) { return StaffSteps::movePersons({QStringLiteral("S01")}, depart, u("质检部"), ws); },
+         QStringLiteral("SELECT DepartID::text FROM DepartPeson WHERE C_code = 'S01'"), "没有修改基础资料权限！"},
+        {"人员导入", Right::Staff,
+         [&](const Workstation& ws) {
+             StaffImportRow row;
+             row.sheetRow = 2;
+             row.code = QStringLiteral("S77");
+             row.name = u("新员工");
+             return StaffSteps::importPersons({row}, shop, ws).refusal();
+         },
+         QStringLiteral("SELECT count(*)::text FROM DepartPeson"), "你没有权限添加！"},
+        // 序号设置, 库房设置, 企业信息, 参数配置值, 系统设置
+        {"序号设置", Right::NumberingSettings,
+         [&](const Workstation& ws) { return NumberingSettings::change(int(NumberingKind::OtherStockIn), QStringLiteral("QTRK"), 500, 99999999, ws); },
+         QStringLiteral("SELECT CurrNo::text FROM SetXuhaoNo WHERE XuNo = ") + p(int(NumberingKind::OtherStockIn)), "没有修改序号的权限！"},
+        {"库房保存", Right::Warehouses,
+         [&](const Workstation& ws) {
+             CodedEntry e{store, QStringLiteral("K9"), u("样品一库"), 0, version(QStringLiteral("YansecimaKf"), QStringLiteral("StoreID"), store)};
+             return WarehouseSteps::save(kWarehouseKind, e, ws);
+         },
+         QStringLiteral("SELECT TypeName FROM YansecimaKf WHERE StoreID = ") + p(store), "你没有权限修改！"},
+        {"企业信息", Right::EnterpriseInfo,
+         [&](const Workstation& ws) { return enterprise::SaveInfo(ws, {.SoftName = u("砖厂"), .COMname = u("新名称")}); },
+         QStringLiteral("SELECT count(*) || '/' || coalesce(string_agg(COMname, ','), '') FROM sysinfo"), "你没有权限进行此操作！"},
+        {"参数配置值", Right::SystemParameters, [&](const Workstation& ws) { return sysparams::SaveParameters(ws, parameters).refusal(); },
+         QStringLiteral("SELECT coalesce(ValueInt::text, '-') FROM Sysbase WHERE SysID = ") + p(parameter), "你没有权限进行此操作！"},
+        {"系统设置", Right::SystemSettings, [&](const Workstation& ws) { return syssettings::SaveSettingsRow(ws, settings, dayFlag); },
+         QStringLiteral("SELECT count(*) || '/' || coalesce(string_agg(DayFlag::text, ','), '') FROM SysSetInfo"), "你没有权限进行此操作！"},
+        // 资产增加, 工作量录入, 巡检参数
+        {"资产类别新增", Right::AssetAddition, [&](const Workstation& ws) { return AssetSteps::addClass(assetClass, u("窑车"), ws).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM FixedClass"), "你没有权限添加！"},
+        {"资产更换目录", Right::AssetAddition, [&](const Workstation& ws) { return AssetSteps::moveAssets({machine}, otherClass, ws); },
+         QStringLiteral("SELECT coalesce(FixClassID::text, '-') FROM FixedListInfo WHERE FixID = ") + p(machine), "你没有权限修改！"},
+        {"资产导入", Right::AssetAddition,
+         [&](const Workstation& ws) {
+             return AssetSteps::importAssets(assetClass, u("窑炉"),
+                                             {{2, {{QStringLiteral("FixCode"), QStringLiteral("IM-1")}, {QStringLiteral("FixName"), u("车床")},
+                                                   {QStringLiteral("DepartName"), u("门市部")}}}},
+                                             ws)
+                 .refusal();
+         },
+         QStringLiteral("SELECT count(*)::text FROM FixedListInfo"), "你没有权限添加！"},
+        {"工作量录入打开月份", Right::AssetWorkload, [&](const Workstation& ws) { return DepreciationSteps::ensureWorkloadRows(2026, 5, ws); },
+         QStringLiteral("SELECT count(*)::text FROM Fixed_WorkValue WHERE FixID = ") + p(kiln), "你没有权限进行此操作！"},
+        {"设备巡检参数复制", Right::InspectionParameters,
+         [&](const Workstation& ws) { return equipment::pasteItems(assetClass, otherClass, u("烘干设备"), ws).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM FixedCheckClass"), "你没有权限添加！"},
+        {"设备巡检参数更换目录", Right::InspectionParameters, [&](const Workstation& ws) { return equipment::moveItems({item}, otherClass, ws); },
+         QStringLiteral("SELECT FixClassID::text FROM FixedCheckClass WHERE CheckID = ") + p(item), "你没有权限修改！"},
+        {"设备巡检参数导入", Right::InspectionParameters,
+         [&](const Workstation& ws) {
+             const CheckItemImportRow row{2, u("压力"), QString(), QString(), QString(), u("正常"), u("异常"), QString()};
+             return equipment::importItems(assetClass, u("窑炉"), {row}, ws).refusal();
+         },
+         QStringLiteral("SELECT count(*)::text FROM FixedCheckClass"), "你没有权限添加！"},
+        // 账务: 账务转移, 应收期初 and 应付期初, 收款查询's batch print
+        {"账务转移", Right::AccountTransfer,
+         [&](const Workstation& ws) {
+             accounts::TransferInput in;
+             in.DepartID = shop;
+             in.SyMan = QStringLiteral("S01");
+             in.SyManText = u("张经手");
+             in.SyDate = QDateTime::currentDateTime();
+             in.SumMoneys = Currency::fromInt(50);
+             in.outAccount = cash;
+             in.inAccount = bank;
+             return accounts::AccountTransfer(ws).save(in, false).refusal();
+         },
+         QStringLiteral("SELECT count(*)::text FROM FinSyInfo"), "您没有此项操作权限！"},
+        {"应收期初", Right::ReceivableOpening,
+         [&](const Workstation& ws) { return accounts::CreateMissingOpenings(ws, accounts::LedgerSide::Receivable).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM ClientYewu"), "您没有此项操作权限！"},
+        {"收款查询批量打印", Right::SalesReceiptQueryBatchPrint,
+         [&](const Workstation& ws) {
+             const accounts::MoneyPrintRow row{receipt, int(PrintKind::SalesReceipt), QStringLiteral("SK01"), Currency::fromInt(100)};
+             return accounts::MarkMoneyRowsPrinted(ws, accounts::MoneyQueryKind::SalesReceipts, {row}, u("收款查询"));
+         },
+         QStringLiteral("SELECT coalesce(PrintNum, 0)::text FROM FinSyInfo WHERE SyRecnum = ") + p(receipt), "你没有权限打印！"},
+        // 充值提现's message, 工序进度's rows, 报价设置's delete
+        {"充值短信", Right::RechargeWithdraw,
+         [&](const Workstation& ws) { return members::queueJournalSms(ws, members::JournalKind::Recharge, 0).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM dx"), "您没有此项操作的权限!"},
+        {"工序进度打开生产单", Right::ProcessProgress, [&](const Workstation& ws) { return production::createProgressRows(ws, 1, folder); },
+         QStringLiteral("SELECT count(*)::text FROM MadeType_Detail"), "你没有工序进度的权限！"},
+        {"报价设置删除", Right::ModifyBaseData,
+         [&](const Workstation& ws) { return sales::SellTypeSettings(sales::SellTypeClass::PriceList, ws).remove({price}); },
+         QStringLiteral("SELECT count(*)::text FROM SellTypeSet WHERE SetID = ") + p(price), "没有修改基础资料权限！"},
+        // 短信记录, 车辆档案
+        {"短信删除", Right::SmsRecords, [&](const Workstation& ws) { return service::deleteSms(ws, {sms}).refusal(); },
+         QStringLiteral("SELECT count(*)::text FROM dx WHERE bh = ") + p(sms), "你没有权限进行此操作！"},
+        {"短信发送", Right::SmsRecords, [&](const Workstation& ws) { return service::sendQueuedSms(ws, nullptr, {sms}).refusal(); },
+         QStringLiteral("SELECT coalesce(fsrq::text, '-') || '/' || FsFlag FROM dx WHERE bh = ") + p(sms), "你没有权限进行此操作！"},
+        {"车辆导入", Right::VehicleRecords,
+         [&](const Workstation& ws) {
+             vehicles::ImportRow row;
+             row.sheetRow = 2;
+             row.values = {{QStringLiteral("CarCPH"), QStringLiteral("XA100")}, {QStringLiteral("CarName"), u("东风")}};
+             return vehicles::importVehicles(ws, {row}, shop).refusal();
+         },
+         QStringLiteral("SELECT count(*)::text FROM CarListInfo"), "你没有权限添加！"},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.name);
