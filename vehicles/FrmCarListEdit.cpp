@@ -55,7 +55,7 @@ TFrmCarListEdit::TFrmCarListEdit(QWidget* parent) : TRecordEditorBase(parent)
     setNewCaption(u("车辆基础信息添加"));
     setLogName(u("车辆基础信息"));
     setTable(QStringLiteral("CarListInfo"), QStringLiteral("Recnum"));
-    // the photo's message comes before the success message (recordSaved)
+    // the success message is the editor's own (recordSaved)
     setSaveMessages(QString(), u("保存失败,请重新操作!"));
     // lockVehicleForChange compares the version this editor read, in the vehicle's own words
     setVersionCheck(VersionCheck::ByStep);
@@ -295,22 +295,22 @@ void TFrmCarListEdit::writeRecord()
 
 StepResult TFrmCarListEdit::failureAsRefusal(const DbError& error) const { return vehicles::plateFailure(error); }
 
+StepResult TFrmCarListEdit::afterWrite()
+{
+    // the photo is the vehicle's: written or removed with its record, in the save's
+    // transaction, so a photo that cannot be stored fails the save as a whole
+    if (photoChanged_) {
+        const int id = Record->value(QStringLiteral("Recnum")).toInt();
+        if (photo_.isEmpty()) vehicles::deletePhoto(Connection::main(), id);
+        else vehicles::storePhoto(Connection::main(), id, photo_);
+    }
+    return StepResult::done();
+}
+
 void TFrmCarListEdit::recordSaved(AfterSave after)
 {
     Q_UNUSED(after);
-    if (photoChanged_) {
-        const int id = Record->value(QStringLiteral("Recnum")).toInt();
-        try {
-            if (photo_.isEmpty())
-                vehicles::deletePhoto(Connection::main(), id);
-            else
-                vehicles::storePhoto(Connection::main(), id, photo_);
-            photoChanged_ = false;
-        } catch (const DbError& e) {
-            AppendErrorLog(e, formClassName(), QStringLiteral("recordSaved"), caption());
-            ShowMessage(u("图片保存失败!"), u("系统提示"), MsgIcon::Warning, MsgButtons::Ok, this);
-        }
-    }
+    photoChanged_ = false;
     showHint(u("保存成功!"));
 }
 

@@ -79,6 +79,7 @@ protected:
     StepResult validate() override;
     StepResult beforeWrite() override;
     void writeRecord() override;
+    StepResult afterWrite() override;
     void recordSaved(AfterSave after) override;
     bool extraModified() const override;
     StepResult failureAsRefusal(const DbError& error) const override;

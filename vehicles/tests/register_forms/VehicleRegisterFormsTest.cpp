@@ -90,7 +90,10 @@ TEST_F(RegisterFormsTest, TheEditorAddsAVehicleInServiceWithItsPhotoAndRenamesIt
     EXPECT_EQ(scalar(QStringLiteral("SELECT CarCPH || '/' || CarFlag || '/' || InputMan || '/' || RanyouType FROM CarListInfo")).toString(),
               QStringLiteral("XA100/0/admin/2"));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT Lichen FROM CarListInfo")).isNull());
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ImgDataInfo WHERE Flag = 0 AND PrcImge IS NOT NULL")), 1);
+    // the photo is the new vehicle's, written with its record
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ImgDataInfo i JOIN CarListInfo c ON c.Recnum = i.FixNum"
+                                   " WHERE i.Flag = 0 AND i.PrcImge IS NOT NULL")),
+              1);
     EXPECT_EQ(f->caption(), u("车辆基础信息修改"));
 
     // the vehicle's records follow a new plate
