@@ -73,23 +73,11 @@ public:
     SqlParams(std::initializer_list<std::pair<QString, QVariant>> list) : items_(list) {}
     SqlParams& add(const QString& name, const QVariant& value) { items_.push_back({name, value}); return *this; }
     bool isEmpty() const { return items_.isEmpty(); }
-    // The name of the i-th of a list of values: numbered("g", 3) is ":g3".
-    static QString numbered(const char* name, int i)
-    {
-        // built in place: steps name their values by the dozen
-        char digits[12];
-        int n = 0;
-        unsigned v = i < 0 ? 0u - unsigned(i) : unsigned(i);
-        do digits[n++] = char('0' + v % 10); while ((v /= 10) != 0);
-        if (i < 0) digits[n++] = '-';
-        const QLatin1StringView stem(name);
-        QString s(1 + stem.size() + n, Qt::Uninitialized);
-        QChar* out = s.data();
-        *out++ = QLatin1Char(':');
-        for (const char c : stem) *out++ = QLatin1Char(c);
-        while (n > 0) *out++ = QLatin1Char(digits[--n]);
-        return s;
-    }
+    void reserve(qsizetype n) { items_.reserve(n); }
+    // The name of the i-th of a list of values: numbered("g", 3) is ":g3". The same name is
+    // the same text object every time it is asked for (statements name their values by the
+    // dozen, at every step).
+    static QString numbered(const char* name, int i);
     const QVector<std::pair<QString, QVariant>>& items() const { return items_; }
 
 private:
@@ -274,6 +262,7 @@ private:
     friend class AheadAnswer;
     void flushDeferred();                    // the deferred writes, each in its own round trip
     void appendedStatements(std::vector<Statement>& out, QStringList& sqls);
+    static QString insertText(const QString& table, const QString& columns, const QVector<int>& widths);
     void commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid);
     void sendCommit(const QByteArray& xid);   // COMMIT alone, its outcome settled
     void connectNow();                       // throws DbError

@@ -549,8 +549,12 @@ void DataSet::setValue(const QString& field, const QVariant& v)
 
 void DataSet::setValue(int row, const QString& field, const QVariant& v)
 {
-    const int c = fieldIndex(field);
-    if (c < 0 || row < 0 || row >= order_.size()) return;
+    setValue(row, fieldIndex(field), v);
+}
+
+void DataSet::setValue(int row, int c, const QVariant& v)
+{
+    if (c < 0 || c >= ncols_ || row < 0 || row >= order_.size()) return;
     setCell(order_[row], c, v);
     Q_EMIT dataChanged(index(row, c), index(row, c));
 }

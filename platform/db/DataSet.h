@@ -115,6 +115,7 @@ public:
     void edit();          // state Edit on the current row
     void setValue(const QString& field, const QVariant& v);
     void setValue(int row, const QString& field, const QVariant& v);   // direct, no state
+    void setValue(int row, int col, const QVariant& v);                // by position; direct, no state
     // Throws DbError (RowGone when the row it changes is no longer there); the row stays as
     // edited on failure.
     void post();

@@ -75,10 +75,26 @@ bool sameColumnName(const char* column, const QString& name)
 
 int SqlResult::columnIndex(const QString& name) const
 {
-    // compared where they stand: a step looks up a dozen names in a result of twenty columns
+    // compared where they stand: a step looks up a dozen names in a result of twenty columns,
+    // most of which an ASCII name tells apart by their length alone
     const int n = columnCount();
-    for (int c = 0; c < n; ++c)
-        if (sameColumnName(PQfname(res_.get(), c), name)) return c;
+    if (names_.empty() && n > 0) {
+        names_.reserve(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            const char* text = PQfname(res_.get(), c);
+            int length = 0;
+            bool ascii = true;
+            for (; text[length]; ++length) ascii = ascii && static_cast<unsigned char>(text[length]) < 0x80;
+            names_.push_back({text, length, ascii});
+        }
+    }
+    bool asciiName = true;
+    for (const QChar c : name) asciiName = asciiName && c.unicode() < 0x80;
+    for (int c = 0; c < n; ++c) {
+        const Name& column = names_[size_t(c)];
+        if (asciiName && column.ascii && column.length != name.size()) continue;
+        if (sameColumnName(column.text, name)) return c;
+    }
     return -1;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 struct pg_result;
 
@@ -45,4 +46,12 @@ public:
 private:
     std::shared_ptr<pg_result> res_;
     int row_ = -1;
+    // The columns' names as the server gave them, with their lengths, read at the first look-up
+    // by name (a step reads a dozen columns of a row by name).
+    struct Name {
+        const char* text;
+        int length;     // in bytes
+        bool ascii;
+    };
+    mutable std::vector<Name> names_;
 };

@@ -89,7 +89,10 @@ TEST_F(ConnectionTest, HostileValuesRoundTripOrAreRefused)
         {"year 99", "d", QDate(99, 1, 2), false},
         {"before the common era", "d", QDate(-44, 3, 15), false},
         {"midnight", "at", QDateTime(QDate(2024, 1, 1), QTime(0, 0)), false},
+        {"characters beyond the basic plane", "txt", QStringLiteral("𠀀砖😀"), false},
         {"text with NUL", "txt", QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), true},
+        {"half of a surrogate pair", "txt", QStringLiteral("砖") + QChar(0xd840) + QStringLiteral("a"), true},
+        {"a lone low surrogate at the end", "txt", QStringLiteral("a") + QChar(0xdc00), true},
         {"NaN", "amount", std::numeric_limits<double>::quiet_NaN(), true},
         {"infinity", "amount", std::numeric_limits<double>::infinity(), true},
     };
@@ -303,14 +306,26 @@ TEST_F(ConnectionTest, RowsKeptForTheCommitGoWithTheLevelThatKeptThem)
     keep("b");
     db().CommitTrans();   // a savepoint released: its rows stay kept
     keep("c");
+    // rows of other columns go in a statement of their own; a value the server cannot take is
+    // refused when it is kept, by its name, and the transaction goes on
+    db().appendAtCommit(QStringLiteral("t"), QStringLiteral("name"), {QStringLiteral("d")});
+    try {
+        db().appendAtCommit(QStringLiteral("t"), QStringLiteral("name, n"), {QStringLiteral("a") + QChar(0), 1});
+        ADD_FAILURE() << "a NUL character was kept";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::BadValue);
+        EXPECT_TRUE(e.message().contains(QLatin1String(":v0"))) << e.message().toStdString();
+    }
+    keep("e");
     db().CommitTrans();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM t")).toString(), QStringLiteral("written,a,b,c"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM t")).toString(),
+              QStringLiteral("written,a,b,c,e,d"));
 
     db().BeginTrans();
     db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('gone')"));
     keep("gone too");
     db().RollbackTrans();
-    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(rows(), 6);
 }
 
 // A deferred write goes before whatever the transaction sends next (the next statement sees
