@@ -125,12 +125,13 @@ char* currencyInto(char* at, const Currency& c)
     return digits(at, a % std::uint64_t(Currency::Scale), 4);
 }
 
-// Text as UTF-8 at the end of out. The text is refused where the database could not keep it
-// (a NUL character, half of a surrogate pair); a text with a NUL is refused for that first.
+// Text as UTF-8 at the end of out, with the NUL that ends it. The text is refused where the
+// database could not keep it (a NUL character, half of a surrogate pair); a text with a NUL is
+// refused for that first.
 void utf8Into(QByteArray& out, QStringView s, const QString& name, const QString& sql)
 {
     const qsizetype start = out.size();
-    out.resize(start + s.size() * 3);   // the most a UTF-16 unit takes (a pair takes 4 for 2)
+    out.resize(start + s.size() * 3 + 1);   // the most a UTF-16 unit takes (a pair takes 4 for 2)
     char* at = out.data() + start;
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -157,6 +158,7 @@ void utf8Into(QByteArray& out, QStringView s, const QString& name, const QString
             *at++ = char(0x80 | (c & 0x3f));
         }
     }
+    *at++ = '\0';
     out.resize(at - out.constData());
 }
 
@@ -253,8 +255,7 @@ Encoded encode(QByteArray& out, const QVariant& v, const QString& name, const QS
         case QMetaType::QString:
             // text of no declared type: the server reads it as the type its place needs
             utf8Into(out, *static_cast<const QString*>(v.constData()), name, sql);
-            e.length = out.size() - e.offset;
-            out.append('\0');
+            e.length = out.size() - e.offset - 1;
             return e;
         case QMetaType::QChar:
             break;
@@ -266,15 +267,14 @@ Encoded encode(QByteArray& out, const QVariant& v, const QString& name, const QS
         }
     }
     if (at) {
-        out.append(buf, at - buf);
         e.length = at - buf;
-        out.append('\0');
+        *at++ = '\0';
+        out.append(buf, at - buf);
         return e;
     }
     // text of no declared type: the server reads it as the type its place needs
     utf8Into(out, v.toString(), name, sql);
-    e.length = out.size() - e.offset;
-    out.append('\0');
+    e.length = out.size() - e.offset - 1;
     return e;
 }
 
@@ -332,6 +332,7 @@ bool isBrokenState(const QString& state)
 // bytes one after the other in one buffer (a statement sends dozens of them).
 struct Connection::Statement {
     QByteArray text;
+    size_t textHash = 0;   // qHash of text where translate knew it; 0: not worked out
     bool simple = false;   // no parameters: the simple protocol, as the text stands
     QByteArray bytes;      // the values' bytes (Encoded)
     QVarLengthArray<Oid, 16> types;
@@ -393,6 +394,7 @@ struct TextTemplate {
         std::vector<QString> names;
         std::vector<int> itemOf;
         QByteArray text;
+        size_t textHash = 0;
     };
     mutable std::optional<Rendering> last;
 };
@@ -570,6 +572,7 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
                 if (!number[item]) number[item] = st.add(encode(st.bytes, items[item].second, t.placeholders[k].written, sql));
             }
             st.text = t.last->text;
+            st.textHash = t.last->textHash;
             st.finish();
             return;
         }
@@ -635,6 +638,7 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
         for (const auto& item : items) r.names.push_back(item.first);
         r.itemOf = std::move(placeOf);
         r.text = st.text;
+        r.textHash = st.textHash = qHash(st.text);
         t.last = std::move(r);
     }
 }
@@ -657,19 +661,28 @@ QString SqlParams::numbered(const char* name, int i)
     };
     constexpr int kept = 1024;   // per stem; a longer list's further names are made each time
     if (i < 0 || i >= kept) return make();
+    // the stems met, each under every address its callers name it by (one literal a place)
     struct Stem {
-        const char* at;
         QByteArray text;
         std::vector<QString> names;
     };
-    thread_local std::vector<Stem> stems;
+    thread_local std::vector<std::unique_ptr<Stem>> stems;
+    thread_local std::vector<std::pair<const char*, Stem*>> places;
     Stem* stem = nullptr;
-    for (Stem& s : stems)
-        if (s.at == name || qstrcmp(s.text.constData(), name) == 0) {
-            stem = &s;
+    for (const auto& [at, s] : places)
+        if (at == name) {
+            stem = s;
             break;
         }
-    if (!stem) stem = &stems.emplace_back(Stem{name, QByteArray(name), {}});
+    if (!stem) {
+        for (const auto& s : stems)
+            if (qstrcmp(s->text.constData(), name) == 0) {
+                stem = s.get();
+                break;
+            }
+        if (!stem) stem = stems.emplace_back(std::make_unique<Stem>(Stem{QByteArray(name), {}})).get();
+        places.emplace_back(name, stem);
+    }
     if (size_t(i) >= stem->names.size()) stem->names.resize(size_t(i) + 1);
     QString& made = stem->names[size_t(i)];
     if (made.isNull()) made = make();
@@ -999,7 +1012,8 @@ bool Connection::asksTransactionId(const Statement& st)
 
 struct Connection::Queued {
     QString sql;
-    QByteArray name, key;   // the name the session keeps it under; empty: unnamed
+    QByteArray name;   // the name the session keeps it under; empty: unnamed
+    PreparedKey key;
     bool preparing = false;
     std::shared_ptr<AheadAnswer> answer;   // its rows are kept there
 };
@@ -1012,17 +1026,18 @@ struct Connection::Sent {
     bool asked = false;       // the question for the transaction's id follows the statement
     bool askPreparing = false;   // … prepared first (the session keeps it too)
     bool preparing = false;   // the statement is prepared under name first
-    QByteArray name, key;     // the name the session keeps it under; empty: unnamed
+    QByteArray name;          // the name the session keeps it under; empty: unnamed
+    PreparedKey key;
 };
 
 // The name the session keeps st under (its text and its values' types are its key), or a new
 // one to prepare it under while the session keeps fewer than kPreparedLimit; an empty name
 // past that: the statement goes unnamed.
-void Connection::choosePrepared(const Statement& st, QByteArray& key, QByteArray& name, bool& preparing)
+void Connection::choosePrepared(const Statement& st, PreparedKey& key, QByteArray& name, bool& preparing)
 {
-    key = st.text;
-    key += '\0';
-    key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+    key.text = st.text;
+    key.types = QByteArray(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+    key.hash = (st.textHash ? st.textHash : qHash(st.text)) ^ qHash(key.types);
     if (const auto it = prepared_.constFind(key); it != prepared_.constEnd()) {
         name = *it;
     } else if (depth_ == 0 && (prepared_.size() >= kPreparedLimit / 2 || !seenOnce_.contains(key))) {
@@ -1030,7 +1045,7 @@ void Connection::choosePrepared(const Statement& st, QByteArray& key, QByteArray
         // first half of the places, so that the steps' statements always find one
         if (seenOnce_.size() >= kSeenOnceLimit) seenOnce_.clear();
         seenOnce_.insert(key);
-        key.clear();
+        key = PreparedKey();
     } else if (prepared_.size() < kPreparedLimit) {
         seenOnce_.remove(key);
         name = "brixel_s" + QByteArray::number(++preparedSeq_);

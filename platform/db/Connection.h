@@ -76,7 +76,8 @@ public:
     void reserve(qsizetype n) { items_.reserve(n); }
     // The name of the i-th of a list of values: numbered("g", 3) is ":g3". The same name is
     // the same text object every time it is asked for (statements name their values by the
-    // dozen, at every step).
+    // dozen, at every step). name is a constant (a string literal): the names made for it are
+    // found again by its address.
     static QString numbered(const char* name, int i);
     const QVector<std::pair<QString, QVariant>>& items() const { return items_; }
 
@@ -253,7 +254,19 @@ private:
     // transaction's id while that is open, and, with ahead, the transaction's deferred writes
     // before it.
     Sent sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare, bool ahead = true);
-    void choosePrepared(const Statement& st, QByteArray& key, QByteArray& name, bool& preparing);
+    // A statement as the session keeps it prepared: its text and its values' types, with their
+    // hash (the text's worked out once for the text, Statement::textHash).
+    struct PreparedKey {
+        QByteArray text, types;
+        size_t hash = 0;
+        bool operator==(const PreparedKey& o) const
+        {
+            return hash == o.hash && types == o.types
+                   && (text.constData() == o.text.constData() ? text.size() == o.text.size() : text == o.text);
+        }
+        friend size_t qHash(const PreparedKey& k, size_t seed = 0) { return k.hash ^ seed; }
+    };
+    void choosePrepared(const Statement& st, PreparedKey& key, QByteArray& name, bool& preparing);
     // Its answer (its result, or its failure with failed set), the pipeline read to its end.
     pg_result* receiveStatement(const Sent& sent, const QString& sql, bool& failed);
     // Both, for a statement whose failure is thrown: its result.
@@ -343,11 +356,11 @@ private:
     std::vector<Deferred> deferred_;
     // The statements the session keeps prepared (text and value types → name).
     bool ownSession_ = false;
-    QHash<QByteArray, QByteArray> prepared_;
+    QHash<PreparedKey, QByteArray> prepared_;
     // Statements sent once outside a transaction (text and value types): the second time it
     // is kept prepared too (a look-up sent for every line typed), a statement sent once (a
     // list of its own conditions) is not. Forgotten when it grows past kSeenOnceLimit.
-    QSet<QByteArray> seenOnce_;
+    QSet<PreparedKey> seenOnce_;
     static constexpr int kSeenOnceLimit = 2000;
     bool questionPrepared_ = false;   // the question for the transaction's id
     int preparedSeq_ = 0;

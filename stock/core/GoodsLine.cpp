@@ -77,24 +77,35 @@ QString lineNotesFault(const DataSet& list, const QString& notes)
     return QStringLiteral("说明超过%1个字符").arg(most);
 }
 
-int putLineValues(DataSet& list, const LineFieldValues& values, const QVariantHash& own, int row)
+LineFieldPlaces lineFieldPlaces(const DataSet& list)
+{
+    LineFieldPlaces places;
+    const std::array<QString, 11>& names = lineFieldNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int c = list.fieldIndex(names[i]);
+        places[i] = c >= 0 && list.field(c).name == names[i] ? c : -1;
+    }
+    return places;
+}
+
+int putLineValues(DataSet& list, const LineFieldPlaces& places, const LineFieldValues& values, const QVariantHash& own, int row)
 {
     const std::array<QString, 11>& names = lineFieldNames();
+    const bool anyOwn = !own.isEmpty();
     if (row < 0 || row >= list.recordCount()) {
         // each value into the field of its very name
         QVariantList fields(list.fieldCount());
-        auto put = [&](const QString& name, const QVariant& v) {
-            const int c = list.fieldIndex(name);
-            if (c >= 0 && list.field(c).name == name) fields[c] = v;
-        };
         for (size_t i = 0; i < names.size(); ++i)
-            if (!own.contains(names[i])) put(names[i], values[i]);
-        for (auto it = own.cbegin(); it != own.cend(); ++it) put(it.key(), it.value());
+            if (places[i] >= 0 && !(anyOwn && own.contains(names[i]))) fields[places[i]] = values[i];
+        for (auto it = own.cbegin(); it != own.cend(); ++it) {
+            const int c = list.fieldIndex(it.key());
+            if (c >= 0 && list.field(c).name == it.key()) fields[c] = it.value();
+        }
         list.appendRow(fields);
         row = list.recordCount() - 1;
     } else {
         for (size_t i = 0; i < names.size(); ++i)
-            if (!own.contains(names[i])) list.setValue(row, names[i], values[i]);
+            if (!(anyOwn && own.contains(names[i]))) list.setValue(row, names[i], values[i]);
         for (auto it = own.cbegin(); it != own.cend(); ++it) list.setValue(row, it.key(), it.value());
     }
     list.setCurrentRow(row);
@@ -393,7 +404,11 @@ StepResult GoodsLines::put(const LineInput& in, int row)
         return StepResult::refuse(tooLong + QStringLiteral("！"), QStringLiteral("EDNote"));
     const Result<LineFieldValues> values = goodsLineValues(db_, *typed, in.Notes);
     if (!values) return values.refusal();
-    putLineValues(*list_, *values, own, row);
+    if (placesOf_ != list_->fieldsVersion()) {
+        places_ = lineFieldPlaces(*list_);
+        placesOf_ = list_->fieldsVersion();
+    }
+    putLineValues(*list_, places_, *values, own, row);
     recalc();
     return StepResult::done();
 }

@@ -46,10 +46,15 @@ Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, c
 // column the lines are written to ("说明超过255个字符"); empty when it fits (or the list keeps
 // no note).
 QString lineNotesFault(const DataSet& list, const QString& notes);
-// The values into the list, then own (an engine's own fields, which take the place of a value
-// of the same name): a new row when row is below 0 or past the end, else the row shown; that
-// row becomes the current one. Fields the values lack stay NULL (or as they were).
-int putLineValues(DataSet& list, const LineFieldValues& values, const QVariantHash& own, int row);
+// Where the values of a typed line go in list: for each of lineFieldNames, the field of that
+// very name (-1: none).
+using LineFieldPlaces = std::array<int, 11>;
+LineFieldPlaces lineFieldPlaces(const DataSet& list);
+// The values into the list (at places, lineFieldPlaces of it), then own (an engine's own
+// fields, which take the place of a value of the same name): a new row when row is below 0 or
+// past the end, else the row shown; that row becomes the current one. Fields the values lack
+// stay NULL (or as they were).
+int putLineValues(DataSet& list, const LineFieldPlaces& places, const LineFieldValues& values, const QVariantHash& own, int row);
 // The money (Amount × price) of every line written into its money field, and the lines'
 // count, quantity and money.
 DocTotals lineTotals(DataSet& list, const QString& priceField = QStringLiteral("SalePrice"),
@@ -153,6 +158,8 @@ public:
 private:
     Connection& db_;
     std::unique_ptr<DataSet> list_;
+    LineFieldPlaces places_{};
+    int placesOf_ = -1;   // the list's fieldsVersion places_ were found in
     bool negativeAllowed_;
     std::function<void()> changed_;
     OwnFields own_;
