@@ -254,6 +254,8 @@ void DataSet::reindex()
     ++fieldsVersion_;
     index_.clear();
     exact_.clear();
+    index_.reserve(fields_.size());
+    exact_.reserve(fields_.size());
     QVector<QString> lower;
     lower.reserve(fields_.size());
     for (int i = 0; i < fields_.size(); ++i) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "FieldType.h"
+#include "core/Currency.h"
 
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,9 @@ public:
     QVariant value(const QString& name) const;
     // A value of any row, by position.
     QVariant valueAt(int row, int col) const;
+    // A value of the current row as an amount: Currency::fromVariant(value(col)), a numeric
+    // read straight from the server's text.
+    Currency currency(int col) const;
 
     const pg_result* handle() const { return res_.get(); }
 

@@ -218,6 +218,31 @@ TEST_F(ConnectionTest, AColumnIsFoundByItsNameInAnyCase)
     }
 }
 
+// An amount read as an amount is the amount its value gives, whatever the server wrote.
+TEST_F(ConnectionTest, AnAmountIsReadAsItsValueWouldGiveIt)
+{
+    const char* const texts[] = {"12.5", "-0.0001", "0", "-1234.5678", "99999999999999.9999", "-922337203685477.5807",
+                                 "123456789012345678", "0.00005", "NaN"};
+    QStringList items;
+    for (const char* t : texts) items << QStringLiteral("'%1'::numeric").arg(QLatin1String(t));
+    items << QStringLiteral("NULL::numeric") << QStringLiteral("7::integer") << QStringLiteral("'3.25'::text");
+    SqlResult r = db().run(QStringLiteral("SELECT ") + items.join(QLatin1String(", ")));
+    ASSERT_TRUE(r.next());
+    for (int c = 0; c < r.columnCount(); ++c) {
+        const QString label = c < int(std::size(texts)) ? QString::fromLatin1(texts[c]) : items[c];
+        std::optional<Currency> expected;
+        try {
+            expected = Currency::fromVariant(r.value(c));
+        } catch (const CurrencyOverflow&) {
+        }
+        if (!expected) {
+            EXPECT_THROW(r.currency(c), CurrencyOverflow) << label.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.currency(c), *expected) << label.toStdString();
+    }
+}
+
 TEST_F(ConnectionTest, ErrorTextsCarryNoBoundValue)
 {
     sql(QStringLiteral("CREATE UNIQUE INDEX t_name ON t (name)"));

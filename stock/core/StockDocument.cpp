@@ -139,7 +139,11 @@ void StockDocument::sumTotals()
     t.quantity = lines_.totals().quantity;
     t.money = lines_.totals().money;
     // the in side: a pair's in prices beside the lines, and its second list
-    if (lines().hasField(QStringLiteral("InSalePrice")) && lines().hasField(QStringLiteral("InMoneys"))) {
+    if (inPricesOf_ != lines().fieldsVersion()) {
+        inPrices_ = lines().hasField(QStringLiteral("InSalePrice")) && lines().hasField(QStringLiteral("InMoneys"));
+        inPricesOf_ = lines().fieldsVersion();
+    }
+    if (inPrices_) {
         const DocTotals in = stock::lineTotals(lines(), QStringLiteral("InSalePrice"), QStringLiteral("InMoneys"));
         t.inCount = in.count;
         t.inQuantity = in.quantity;
@@ -289,8 +293,8 @@ StepResult StockDocument::saveStockTest(const StockTest& t)
         f.known = !facts.isNull(2);
         f.flag = facts.value(2).toInt();
         if (t.test) {
-            f.kc = Currency::fromVariant(facts.value(3));
-            f.kd = Currency::fromVariant(facts.value(4));
+            f.kc = facts.currency(3);
+            f.kd = facts.currency(4);
         }
         byKey.insert(GoodsKey{facts.value(0).toInt(), facts.value(1).toString()}, f);
     }
@@ -469,16 +473,16 @@ StepResult StockDocument::approvalStockTest(const Locked& rows)
     QHash<GoodsKey, Currency> moved, taken;
     if (oneRow)
         while (l.next()) {
-            const Currency amount = Currency::fromVariant(l.value(2));
+            const Currency amount = l.currency(2);
             moved[GoodsKey{l.value(0).toInt(), l.value(1).toString()}] += outbound ? -amount : amount;
         }
     for (int row = 0; l.seek(row); ++row) {
         const int goods = l.value(0).toInt();
         const GoodsKey k{goods, l.value(1).toString()};
-        const Currency amount = Currency::fromVariant(l.value(2));
+        const Currency amount = l.currency(2);
         Currency& sum = taken[k];
         sum += outbound ? amount : -amount;
-        if ((Currency::fromVariant(l.value(3)) - moved.value(k) - sum).isNegative()) {
+        if ((l.currency(3) - moved.value(k) - sum).isNegative()) {
             SqlResult g = db().run(QStringLiteral("SELECT SelfCode, GoodsName FROM GoodsInfoList WHERE GoodsCode = :g"),
                                    {{QStringLiteral(":g"), goods}});
             const bool named = g.next();

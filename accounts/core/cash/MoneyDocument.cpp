@@ -530,8 +530,8 @@ QString holdStockStatement(const Workstation& ws, int InOutRecnum, const QVector
 std::optional<HeldDocument> readHeld(SqlResult r)
 {
     if (!r.next()) return std::nullopt;
-    HeldDocument document{Currency::fromVariant(r.value(0)), r.value(1).toInt(), r.value(2).toInt()};
-    document.open = Currency::fromVariant(r.value(3));
+    HeldDocument document{r.currency(0), r.value(1).toInt(), r.value(2).toInt()};
+    document.open = r.currency(3);
     document.flags = r.value(4).toInt();
     document.inScope = r.value(5).toBool();
     return document;
