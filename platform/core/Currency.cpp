@@ -101,6 +101,35 @@ int writtenDecimals(const QString& plain)
 
 std::optional<Currency> Currency::parseTyped(const QString& input)
 {
+    // the form nearly every figure takes ("12.5", "-3", "0.9615": no blanks, separators or more
+    // than four decimals, fourteen whole digits at most) read at once; any other the long way
+    {
+        const qsizetype n = input.size();
+        const QChar* s = input.constData();
+        qsizetype i = n > 0 && (s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+')) ? 1 : 0;
+        const bool negative = i == 1 && s[0] == QLatin1Char('-');
+        std::int64_t whole = 0, fraction = 0;
+        int wholeDigits = 0, places = 0;
+        bool point = false, plain = true;
+        for (; i < n && plain; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c >= '0' && c <= '9' && point) {
+                plain = ++places <= 4;
+                fraction = fraction * 10 + (c - '0');
+            } else if (c >= '0' && c <= '9') {
+                plain = ++wholeDigits <= 14;
+                whole = whole * 10 + (c - '0');
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && wholeDigits + places > 0) {
+            for (int k = places; k < 4; ++k) fraction *= 10;
+            return fromRaw((whole * Scale + fraction) * (negative ? -1 : 1));
+        }
+    }
     const QString text = input.trimmed();
     if (!isPlainNumber(text) || writtenDecimals(text) > 4) return std::nullopt;
     return parse(text);

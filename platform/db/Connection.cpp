@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include "SqlText.h"
+
 #include "core/Currency.h"
 
 #include <QDate>
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <QLocale>
 #include <QTime>
+#include <QVarLengthArray>
 #include <chrono>
 #include <cerrno>
 #include <climits>
@@ -42,10 +45,11 @@ constexpr Oid TimeOid = 1083;
 constexpr Oid TimestampOid = 1114;
 constexpr Oid ByteaOid = 17;
 
-// One value as it goes to the server.
+// One value as it goes to the server: its bytes are at offset in the statement's buffer of
+// values (Connection::Statement::bytes), followed by a NUL, as libpq reads a value in text form.
 struct Encoded {
     Oid oid = UnknownOid;
-    QByteArray bytes;
+    qsizetype offset = 0, length = 0;
     bool null = false;
     bool binary = false;
 };
@@ -70,13 +74,10 @@ char* digits(char* at, std::uint64_t n, int width = 1)
     return at;
 }
 
-QByteArray integerText(qint64 n)
+char* integerInto(char* at, qint64 n)
 {
-    char buf[24];
-    char* at = buf;
     if (n < 0) *at++ = '-';
-    at = digits(at, n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n));
-    return QByteArray(buf, at - buf);
+    return digits(at, n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n));
 }
 
 char* dateInto(char* at, const QDate& d)
@@ -101,10 +102,8 @@ char* timeInto(char* at, const QTime& t)
 }
 
 // A date, a time or both, with " BC" for a year before the common era.
-QByteArray dateTimeText(const QDate* d, const QTime* t)
+char* dateTimeInto(char* at, const QDate* d, const QTime* t)
 {
-    char buf[48];
-    char* at = buf;
     if (d) at = dateInto(at, *d);
     if (d && t) *at++ = ' ';
     if (t) at = timeInto(at, *t);
@@ -112,114 +111,170 @@ QByteArray dateTimeText(const QDate* d, const QTime* t)
         std::memcpy(at, " BC", 3);
         at += 3;
     }
-    return QByteArray(buf, at - buf);
+    return at;
 }
 
 // An amount with its four decimals ("-12.5000").
-QByteArray currencyText(const Currency& c)
+char* currencyInto(char* at, const Currency& c)
 {
     const std::int64_t raw = c.raw();
     const std::uint64_t a = raw < 0 ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
-    char buf[32];
-    char* at = buf;
     if (raw < 0) *at++ = '-';
     at = digits(at, a / std::uint64_t(Currency::Scale));
     *at++ = '.';
-    at = digits(at, a % std::uint64_t(Currency::Scale), 4);
-    return QByteArray(buf, at - buf);
+    return digits(at, a % std::uint64_t(Currency::Scale), 4);
 }
 
-Encoded encode(const QVariant& v, const QString& name, const QString& sql)
+// Text as UTF-8 at the end of out, with the NUL that ends it. The text is refused where the
+// database could not keep it (a NUL character, half of a surrogate pair); a text with a NUL is
+// refused for that first.
+void utf8Into(QByteArray& out, QStringView s, const QString& name, const QString& sql)
+{
+    const qsizetype start = out.size();
+    out.resize(start + s.size() * 3 + 1);   // the most a UTF-16 unit takes (a pair takes 4 for 2)
+    char* at = out.data() + start;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            if (c == 0) refuse(name, QStringLiteral("contains a NUL character, which database text cannot hold"), sql);
+            *at++ = char(c);
+        } else if (c < 0x800) {
+            *at++ = char(0xc0 | (c >> 6));
+            *at++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || i + 1 >= n || !QChar::isLowSurrogate(s[i + 1].unicode())) {
+                if (s.contains(QChar(0))) refuse(name, QStringLiteral("contains a NUL character, which database text cannot hold"), sql);
+                refuse(name, QStringLiteral("contains broken Unicode text"), sql);
+            }
+            const char32_t u = QChar::surrogateToUcs4(c, s[++i].unicode());
+            *at++ = char(0xf0 | (u >> 18));
+            *at++ = char(0x80 | ((u >> 12) & 0x3f));
+            *at++ = char(0x80 | ((u >> 6) & 0x3f));
+            *at++ = char(0x80 | (u & 0x3f));
+        } else {
+            *at++ = char(0xe0 | (c >> 12));
+            *at++ = char(0x80 | ((c >> 6) & 0x3f));
+            *at++ = char(0x80 | (c & 0x3f));
+        }
+    }
+    *at++ = '\0';
+    out.resize(at - out.constData());
+}
+
+// Encodes v at the end of out, each value written straight into the statement's one buffer.
+Encoded encode(QByteArray& out, const QVariant& v, const QString& name, const QString& sql)
 {
     Encoded e;
     if (!v.isValid() || v.isNull()) {
         e.null = true;
         return e;
     }
-    if (v.metaType() == QMetaType::fromType<Currency>()) {
+    e.offset = out.size();
+    // a number, date or time: written into a buffer of its own first, then appended
+    char buf[64];
+    char* at = nullptr;
+    const QMetaType type = v.metaType();
+    if (type == QMetaType::fromType<Currency>()) {
         e.oid = NumericOid;
-        e.bytes = currencyText(*static_cast<const Currency*>(v.constData()));
-        return e;
-    }
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        e.oid = BoolIntOid;
-        e.bytes = v.toBool() ? "1" : "0";
-        return e;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long:
-    case QMetaType::LongLong: {
-        const qint64 n = v.metaType().id() == QMetaType::Int ? qint64(*static_cast<const int*>(v.constData())) : v.toLongLong();
-        e.oid = n >= INT_MIN && n <= INT_MAX ? Int4Oid : Int8Oid;
-        e.bytes = integerText(n);
-        return e;
-    }
-    case QMetaType::ULong: case QMetaType::ULongLong: {
-        const quint64 n = v.toULongLong();
-        e.oid = n <= quint64(INT_MAX) ? Int4Oid : (n <= quint64(LLONG_MAX) ? Int8Oid : NumericOid);
-        e.bytes = QByteArray::number(n);
-        return e;
-    }
-    case QMetaType::Double: case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d)) refuse(name, QStringLiteral("is not a finite number (NaN or infinity)"), sql);
-        // numeric, as a number written in the statement would be
-        e.oid = NumericOid;
-        e.bytes = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
-        return e;
-    }
-    case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        if (!d.isValid()) {
-            e.null = true;
+        at = currencyInto(buf, *static_cast<const Currency*>(v.constData()));
+    } else {
+        switch (type.id()) {
+        case QMetaType::Bool:
+            e.oid = BoolIntOid;
+            buf[0] = v.toBool() ? '1' : '0';
+            at = buf + 1;
+            break;
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+        case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long:
+        case QMetaType::LongLong: {
+            const qint64 n = type.id() == QMetaType::Int ? qint64(*static_cast<const int*>(v.constData())) : v.toLongLong();
+            e.oid = n >= INT_MIN && n <= INT_MAX ? Int4Oid : Int8Oid;
+            at = integerInto(buf, n);
+            break;
+        }
+        case QMetaType::ULong: case QMetaType::ULongLong: {
+            const quint64 n = v.toULongLong();
+            e.oid = n <= quint64(INT_MAX) ? Int4Oid : (n <= quint64(LLONG_MAX) ? Int8Oid : NumericOid);
+            at = digits(buf, n);
+            break;
+        }
+        case QMetaType::Double: case QMetaType::Float: {
+            const double d = v.toDouble();
+            if (!std::isfinite(d)) refuse(name, QStringLiteral("is not a finite number (NaN or infinity)"), sql);
+            // numeric, as a number written in the statement would be
+            e.oid = NumericOid;
+            const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+            out.append(text);
+            e.length = text.size();
+            out.append('\0');
             return e;
         }
-        e.oid = DateOid;
-        e.bytes = dateTimeText(&d, nullptr);
-        return e;
-    }
-    case QMetaType::QDateTime: {
-        // the wall-clock time the value shows, as the timestamp columns hold it
-        const QDateTime dt = v.toDateTime();
-        if (!dt.isValid()) {
-            e.null = true;
+        case QMetaType::QDate: {
+            const QDate d = v.toDate();
+            if (!d.isValid()) {
+                e.null = true;
+                return e;
+            }
+            e.oid = DateOid;
+            at = dateTimeInto(buf, &d, nullptr);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            // the wall-clock time the value shows, as the timestamp columns hold it
+            const QDateTime dt = v.toDateTime();
+            if (!dt.isValid()) {
+                e.null = true;
+                return e;
+            }
+            e.oid = TimestampOid;
+            const QDate d = dt.date();
+            const QTime t = dt.time();
+            at = dateTimeInto(buf, &d, &t);
+            break;
+        }
+        case QMetaType::QTime: {
+            const QTime t = v.toTime();
+            if (!t.isValid()) {
+                e.null = true;
+                return e;
+            }
+            e.oid = TimeOid;
+            at = dateTimeInto(buf, nullptr, &t);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            e.oid = ByteaOid;
+            e.binary = true;
+            const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
+            out.append(bytes);
+            e.length = bytes.size();
+            out.append('\0');
             return e;
         }
-        e.oid = TimestampOid;
-        const QDate d = dt.date();
-        const QTime t = dt.time();
-        e.bytes = dateTimeText(&d, &t);
-        return e;
-    }
-    case QMetaType::QTime: {
-        const QTime t = v.toTime();
-        if (!t.isValid()) {
-            e.null = true;
+        case QMetaType::QString:
+            // text of no declared type: the server reads it as the type its place needs
+            utf8Into(out, *static_cast<const QString*>(v.constData()), name, sql);
+            e.length = out.size() - e.offset - 1;
             return e;
+        case QMetaType::QChar:
+            break;
+        default:
+            if (!v.canConvert<QString>())
+                refuse(name, QStringLiteral("has a type that cannot be sent to the database (%1)")
+                                 .arg(QString::fromLatin1(type.name())), sql);
+            break;
         }
-        e.oid = TimeOid;
-        e.bytes = dateTimeText(nullptr, &t);
-        return e;
     }
-    case QMetaType::QByteArray:
-        e.oid = ByteaOid;
-        e.bytes = v.toByteArray();
-        e.binary = true;
+    if (at) {
+        e.length = at - buf;
+        *at++ = '\0';
+        out.append(buf, at - buf);
         return e;
-    case QMetaType::QString:
-    case QMetaType::QChar:
-        break;
-    default:
-        if (!v.canConvert<QString>())
-            refuse(name, QStringLiteral("has a type that cannot be sent to the database (%1)")
-                             .arg(QString::fromLatin1(v.metaType().name())), sql);
-        break;
     }
     // text of no declared type: the server reads it as the type its place needs
-    const QString s = v.toString();
-    if (s.contains(QChar(0))) refuse(name, QStringLiteral("contains a NUL character, which database text cannot hold"), sql);
-    if (!s.isValidUtf16()) refuse(name, QStringLiteral("contains broken Unicode text"), sql);
-    e.bytes = s.toUtf8();
+    utf8Into(out, v.toString(), name, sql);
+    e.length = out.size() - e.offset - 1;
     return e;
 }
 
@@ -273,40 +328,41 @@ bool isBrokenState(const QString& state)
 
 } // namespace
 
-// A statement ready to send: its text with $n placeholders and the values beside it.
+// A statement ready to send: its text with $n placeholders and the values beside it, their
+// bytes one after the other in one buffer (a statement sends dozens of them).
 struct Connection::Statement {
     QByteArray text;
+    size_t textHash = 0;   // qHash of text where translate knew it; 0: not worked out
     bool simple = false;   // no parameters: the simple protocol, as the text stands
-    std::vector<Oid> types;
-    std::vector<QByteArray> data;
-    std::vector<const char*> values;
-    std::vector<int> lengths;
-    std::vector<int> formats;
+    QByteArray bytes;      // the values' bytes (Encoded)
+    QVarLengthArray<Oid, 16> types;
+    QVarLengthArray<qsizetype, 16> offsets;   // of each value in bytes; -1: NULL
+    QVarLengthArray<const char*, 16> values;
+    QVarLengthArray<int, 16> lengths;
+    QVarLengthArray<int, 16> formats;
 
-    void reserve(size_t n)
+    void reserve(qsizetype n)
     {
         types.reserve(n);
-        data.reserve(n);
-        values.reserve(n);
+        offsets.reserve(n);
         lengths.reserve(n);
         formats.reserve(n);
+        bytes.reserve(n * 16);
     }
     int add(const Encoded& e)
     {
         types.push_back(e.oid);
-        data.push_back(e.bytes);
-        values.push_back(nullptr);
-        lengths.push_back(e.null ? 0 : int(e.bytes.size()));
+        offsets.push_back(e.null ? -1 : e.offset);
+        lengths.push_back(e.null ? 0 : int(e.length));
         formats.push_back(e.binary ? 1 : 0);
-        if (e.null) nulls.push_back(int(types.size()) - 1);
         return int(types.size());
     }
+    // Once every value is in: where each one's bytes are.
     void finish()
     {
-        for (size_t i = 0; i < data.size(); ++i) values[i] = data[i].constData();
-        for (int i : nulls) values[size_t(i)] = nullptr;
+        values.resize(offsets.size());
+        for (qsizetype i = 0; i < offsets.size(); ++i) values[i] = offsets[i] < 0 ? nullptr : bytes.constData() + offsets[i];
     }
-    std::vector<int> nulls;
 };
 
 struct Connection::Deferred {
@@ -338,6 +394,7 @@ struct TextTemplate {
         std::vector<QString> names;
         std::vector<int> itemOf;
         QByteArray text;
+        size_t textHash = 0;
     };
     mutable std::optional<Rendering> last;
 };
@@ -464,9 +521,25 @@ std::shared_ptr<const TextTemplate> readTemplate(const QString& sql)
 const TextTemplate& templateOf(const QString& sql)
 {
     thread_local QHash<QString, std::shared_ptr<const TextTemplate>> read;
-    if (const auto it = read.constFind(sql); it != read.constEnd()) return **it;
-    if (read.size() >= 4000) read.clear();
-    return **read.insert(sql, readTemplate(sql));
+    // The same text as the last times (a constant, or a text its step built once and keeps)
+    // is found by where its characters lie, without reading them: the entry keeps the text,
+    // and a text kept by more than one holder is never changed in place, so the characters
+    // there stay these.
+    struct Placed {
+        QString text;
+        const TextTemplate* t;
+    };
+    thread_local QHash<const QChar*, Placed> placed;
+    if (const auto it = placed.constFind(sql.constData()); it != placed.constEnd() && it->text.size() == sql.size()) return *it->t;
+    if (read.size() >= 4000) {
+        read.clear();
+        placed.clear();
+    }
+    auto it = read.constFind(sql);
+    if (it == read.constEnd()) it = read.insert(sql, readTemplate(sql));
+    if (placed.size() >= 4000) placed.clear();
+    placed.insert(sql.constData(), {sql, it->get()});
+    return **it;
 }
 
 } // namespace
@@ -485,35 +558,39 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     }
     const TextTemplate& t = templateOf(sql);
     const auto& items = params.items();
-    st.reserve(size_t(items.size()));
-    std::vector<std::optional<Encoded>> encoded(size_t(items.size()));
-    auto encodedOf = [&](int item, const TextTemplate::Placeholder& ph) -> const Encoded& {
-        std::optional<Encoded>& e = encoded[size_t(item)];
-        if (!e) e = encode(items[item].second, ph.written, sql);
-        return *e;
-    };
+    const qsizetype n = items.size();
+    st.reserve(n);
 
-    // the same names as the last time: the same values in the same places
-    if (t.last && t.last->names.size() == size_t(items.size())) {
+    // the same names as the last time: the same values in the same places, each encoded once
+    if (t.last && t.last->names.size() == size_t(n)) {
         bool same = true;
-        for (qsizetype i = 0; same && i < items.size(); ++i) same = t.last->names[size_t(i)] == items[i].first;
+        for (qsizetype i = 0; same && i < n; ++i) same = sameText(t.last->names[size_t(i)], items[i].first);
         if (same) {
-            std::vector<int> number(size_t(items.size()), 0);
+            QVarLengthArray<int, 32> number(n, 0);
             for (size_t k = 0; k < t.placeholders.size(); ++k) {
                 const int item = t.last->itemOf[k];
-                if (!number[size_t(item)]) number[size_t(item)] = st.add(encodedOf(item, t.placeholders[k]));
+                if (!number[item]) number[item] = st.add(encode(st.bytes, items[item].second, t.placeholders[k].written, sql));
             }
             st.text = t.last->text;
+            st.textHash = t.last->textHash;
             st.finish();
             return;
         }
     }
 
+    // each value encoded once, when a placeholder first needs it (its bytes stay in the
+    // statement's buffer, also where only its null test's probe is sent)
+    std::vector<std::optional<Encoded>> encoded(static_cast<size_t>(n));
+    auto encodedOf = [&](int item, const TextTemplate::Placeholder& ph) -> const Encoded& {
+        std::optional<Encoded>& e = encoded[size_t(item)];
+        if (!e) e = encode(st.bytes, items[item].second, ph.written, sql);
+        return *e;
+    };
     // the value of a name: the last one given under it
-    std::vector<QStringView> names(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString& n = items[i].first;
-        names[size_t(i)] = n.startsWith(QLatin1Char(':')) ? QStringView(n).mid(1) : QStringView(n);
+    std::vector<QStringView> names(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& name = items[i].first;
+        names[size_t(i)] = name.startsWith(QLatin1Char(':')) ? QStringView(name).mid(1) : QStringView(name);
     }
     auto itemOf = [&names](const QString& name) {
         for (size_t i = names.size(); i-- > 0;)
@@ -523,7 +600,7 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     struct Slot {
         int number = 0, probe = 0;
     };
-    std::vector<Slot> values(size_t(items.size()));
+    std::vector<Slot> values(static_cast<size_t>(n));
     std::vector<int> placeOf(t.placeholders.size());
     QByteArray out = t.text[0];
     out.reserve(t.length + qsizetype(t.placeholders.size()) * 4);
@@ -537,9 +614,11 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
         int pos;
         if (e.oid == UnknownOid && ph.aloneBeforeNullTest) {
             if (!slot.probe) {
+                // empty text (the NUL after the value's bytes), or NULL: the test asks no more
                 Encoded probe;
                 probe.oid = TextOid;
                 probe.null = e.null;
+                probe.offset = e.offset + e.length;
                 slot.probe = st.add(probe);
             }
             pos = slot.probe;
@@ -555,12 +634,59 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     st.finish();
     if (!t.anyNullTest) {
         TextTemplate::Rendering r;
-        r.names.reserve(size_t(items.size()));
+        r.names.reserve(size_t(n));
         for (const auto& item : items) r.names.push_back(item.first);
         r.itemOf = std::move(placeOf);
         r.text = st.text;
+        r.textHash = st.textHash = qHash(st.text);
         t.last = std::move(r);
     }
+}
+
+QString SqlParams::numbered(const char* name, int i)
+{
+    auto make = [name, i] {
+        char digits[12];
+        int n = 0;
+        unsigned v = i < 0 ? 0u - unsigned(i) : unsigned(i);
+        do digits[n++] = char('0' + v % 10); while ((v /= 10) != 0);
+        if (i < 0) digits[n++] = '-';
+        const QLatin1StringView stem(name);
+        QString s(1 + stem.size() + n, Qt::Uninitialized);
+        QChar* out = s.data();
+        *out++ = QLatin1Char(':');
+        for (const char c : stem) *out++ = QLatin1Char(c);
+        while (n > 0) *out++ = QLatin1Char(digits[--n]);
+        return s;
+    };
+    constexpr int kept = 1024;   // per stem; a longer list's further names are made each time
+    if (i < 0 || i >= kept) return make();
+    // the stems met, each under every address its callers name it by (one literal a place)
+    struct Stem {
+        QByteArray text;
+        std::vector<QString> names;
+    };
+    thread_local std::vector<std::unique_ptr<Stem>> stems;
+    thread_local std::vector<std::pair<const char*, Stem*>> places;
+    Stem* stem = nullptr;
+    for (const auto& [at, s] : places)
+        if (at == name) {
+            stem = s;
+            break;
+        }
+    if (!stem) {
+        for (const auto& s : stems)
+            if (qstrcmp(s->text.constData(), name) == 0) {
+                stem = s.get();
+                break;
+            }
+        if (!stem) stem = stems.emplace_back(std::make_unique<Stem>(Stem{QByteArray(name), {}})).get();
+        places.emplace_back(name, stem);
+    }
+    if (size_t(i) >= stem->names.size()) stem->names.resize(size_t(i) + 1);
+    QString& made = stem->names[size_t(i)];
+    if (made.isNull()) made = make();
+    return made;
 }
 
 Connection::Connection(QString name) : name_(std::move(name)) {}
@@ -886,7 +1012,8 @@ bool Connection::asksTransactionId(const Statement& st)
 
 struct Connection::Queued {
     QString sql;
-    QByteArray name, key;   // the name the session keeps it under; empty: unnamed
+    QByteArray name;   // the name the session keeps it under; empty: unnamed
+    PreparedKey key;
     bool preparing = false;
     std::shared_ptr<AheadAnswer> answer;   // its rows are kept there
 };
@@ -899,17 +1026,18 @@ struct Connection::Sent {
     bool asked = false;       // the question for the transaction's id follows the statement
     bool askPreparing = false;   // … prepared first (the session keeps it too)
     bool preparing = false;   // the statement is prepared under name first
-    QByteArray name, key;     // the name the session keeps it under; empty: unnamed
+    QByteArray name;          // the name the session keeps it under; empty: unnamed
+    PreparedKey key;
 };
 
 // The name the session keeps st under (its text and its values' types are its key), or a new
 // one to prepare it under while the session keeps fewer than kPreparedLimit; an empty name
 // past that: the statement goes unnamed.
-void Connection::choosePrepared(const Statement& st, QByteArray& key, QByteArray& name, bool& preparing)
+void Connection::choosePrepared(const Statement& st, PreparedKey& key, QByteArray& name, bool& preparing)
 {
-    key = st.text;
-    key += '\0';
-    key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+    key.text = st.text;
+    key.types = QByteArray(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+    key.hash = (st.textHash ? st.textHash : qHash(st.text)) ^ qHash(key.types);
     if (const auto it = prepared_.constFind(key); it != prepared_.constEnd()) {
         name = *it;
     } else if (depth_ == 0 && (prepared_.size() >= kPreparedLimit / 2 || !seenOnce_.contains(key))) {
@@ -917,7 +1045,7 @@ void Connection::choosePrepared(const Statement& st, QByteArray& key, QByteArray
         // first half of the places, so that the steps' statements always find one
         if (seenOnce_.size() >= kSeenOnceLimit) seenOnce_.clear();
         seenOnce_.insert(key);
-        key.clear();
+        key = PreparedKey();
     } else if (prepared_.size() < kPreparedLimit) {
         seenOnce_.remove(key);
         name = "brixel_s" + QByteArray::number(++preparedSeq_);
@@ -1646,7 +1774,16 @@ void Connection::appendAtCommit(const QString& table, const QString& columns, co
     }
     if (txLost_) failLostTransaction(QStringLiteral("INSERT INTO ") + table);
     // a value the server cannot take fails here, in the step that kept it, not at the commit
-    for (int i = 0; i < values.size(); ++i) encode(values[i], QStringLiteral("v%1").arg(i), QStringLiteral("INSERT INTO ") + table);
+    QByteArray scratch;
+    for (int i = 0; i < values.size(); ++i) {
+        try {
+            encode(scratch, values[i], QString(), QString());
+        } catch (const DbError&) {
+            // refused again, now with the value's name and the statement it was kept for
+            encode(scratch, values[i], QStringLiteral("v%1").arg(i), QStringLiteral("INSERT INTO ") + table);
+            throw;
+        }
+    }
     appended_.push_back({depth_, table, columns, values});
 }
 
@@ -1659,26 +1796,49 @@ void Connection::appendedStatements(std::vector<Statement>& out, QStringList& sq
     QVector<bool> written(rows.size(), false);
     for (qsizetype first = 0; first < rows.size(); ++first) {
         if (written[first]) continue;
-        QStringList tuples;
+        const QString& table = rows[first].table;
+        const QString& columns = rows[first].columns;
         SqlParams p;
+        QVector<int> widths;   // the values of each row
         int n = 0;
         for (qsizetype i = first; i < rows.size(); ++i) {
-            if (written[i] || rows[i].table != rows[first].table || rows[i].columns != rows[first].columns) continue;
+            if (written[i] || !sameText(rows[i].table, table) || !sameText(rows[i].columns, columns)) continue;
             written[i] = true;
-            QString tuple(QLatin1Char('('));
-            for (const QVariant& v : rows[i].values) {
-                const QString name = SqlParams::numbered("a", n++);
-                if (tuple.size() > 1) tuple += QLatin1String(", ");
-                tuple += name;
-                p.add(name, v);
-            }
-            tuples << tuple + QLatin1Char(')');
+            widths << int(rows[i].values.size());
+            for (const QVariant& v : rows[i].values) p.add(SqlParams::numbered("a", n++), v);
         }
-        sqls << QLatin1String("INSERT INTO ") + rows[first].table + QLatin1String(" (") + rows[first].columns + QLatin1String(") VALUES ")
-                    + tuples.join(QLatin1String(", "));
+        sqls << insertText(table, columns, widths);
         out.emplace_back();
         translate(sqls.last(), p, out.back());
     }
+}
+
+// "INSERT INTO table (columns) VALUES (:a0, :a1, …), (…)", a row of each width: made once for
+// each table, columns and rows (the same few at every commit), and then the same text object.
+QString Connection::insertText(const QString& table, const QString& columns, const QVector<int>& widths)
+{
+    struct Made {
+        QString table, columns;
+        QVector<int> widths;
+        QString sql;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.widths == widths && sameText(m.table, table) && sameText(m.columns, columns)) return m.sql;
+    QString sql = QLatin1String("INSERT INTO ") + table + QLatin1String(" (") + columns + QLatin1String(") VALUES ");
+    int n = 0;
+    for (qsizetype r = 0; r < widths.size(); ++r) {
+        if (r > 0) sql += QLatin1String(", ");
+        sql += QLatin1Char('(');
+        for (int c = 0; c < widths[r]; ++c) {
+            if (c > 0) sql += QLatin1String(", ");
+            sql += SqlParams::numbered("a", n++);
+        }
+        sql += QLatin1Char(')');
+    }
+    if (made.size() >= 64) made.clear();
+    made.push_back({table, columns, widths, sql});
+    return sql;
 }
 
 void Connection::executeDeferred(const QString& sql, const SqlParams& params)

@@ -73,23 +73,12 @@ public:
     SqlParams(std::initializer_list<std::pair<QString, QVariant>> list) : items_(list) {}
     SqlParams& add(const QString& name, const QVariant& value) { items_.push_back({name, value}); return *this; }
     bool isEmpty() const { return items_.isEmpty(); }
-    // The name of the i-th of a list of values: numbered("g", 3) is ":g3".
-    static QString numbered(const char* name, int i)
-    {
-        // built in place: steps name their values by the dozen
-        char digits[12];
-        int n = 0;
-        unsigned v = i < 0 ? 0u - unsigned(i) : unsigned(i);
-        do digits[n++] = char('0' + v % 10); while ((v /= 10) != 0);
-        if (i < 0) digits[n++] = '-';
-        const QLatin1StringView stem(name);
-        QString s(1 + stem.size() + n, Qt::Uninitialized);
-        QChar* out = s.data();
-        *out++ = QLatin1Char(':');
-        for (const char c : stem) *out++ = QLatin1Char(c);
-        while (n > 0) *out++ = QLatin1Char(digits[--n]);
-        return s;
-    }
+    void reserve(qsizetype n) { items_.reserve(n); }
+    // The name of the i-th of a list of values: numbered("g", 3) is ":g3". The same name is
+    // the same text object every time it is asked for (statements name their values by the
+    // dozen, at every step). name is a constant (a string literal): the names made for it are
+    // found again by its address.
+    static QString numbered(const char* name, int i);
     const QVector<std::pair<QString, QVariant>>& items() const { return items_; }
 
 private:
@@ -265,7 +254,19 @@ private:
     // transaction's id while that is open, and, with ahead, the transaction's deferred writes
     // before it.
     Sent sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare, bool ahead = true);
-    void choosePrepared(const Statement& st, QByteArray& key, QByteArray& name, bool& preparing);
+    // A statement as the session keeps it prepared: its text and its values' types, with their
+    // hash (the text's worked out once for the text, Statement::textHash).
+    struct PreparedKey {
+        QByteArray text, types;
+        size_t hash = 0;
+        bool operator==(const PreparedKey& o) const
+        {
+            return hash == o.hash && types == o.types
+                   && (text.constData() == o.text.constData() ? text.size() == o.text.size() : text == o.text);
+        }
+        friend size_t qHash(const PreparedKey& k, size_t seed = 0) { return k.hash ^ seed; }
+    };
+    void choosePrepared(const Statement& st, PreparedKey& key, QByteArray& name, bool& preparing);
     // Its answer (its result, or its failure with failed set), the pipeline read to its end.
     pg_result* receiveStatement(const Sent& sent, const QString& sql, bool& failed);
     // Both, for a statement whose failure is thrown: its result.
@@ -274,6 +275,7 @@ private:
     friend class AheadAnswer;
     void flushDeferred();                    // the deferred writes, each in its own round trip
     void appendedStatements(std::vector<Statement>& out, QStringList& sqls);
+    static QString insertText(const QString& table, const QString& columns, const QVector<int>& widths);
     void commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid);
     void sendCommit(const QByteArray& xid);   // COMMIT alone, its outcome settled
     void connectNow();                       // throws DbError
@@ -354,11 +356,11 @@ private:
     std::vector<Deferred> deferred_;
     // The statements the session keeps prepared (text and value types → name).
     bool ownSession_ = false;
-    QHash<QByteArray, QByteArray> prepared_;
+    QHash<PreparedKey, QByteArray> prepared_;
     // Statements sent once outside a transaction (text and value types): the second time it
     // is kept prepared too (a look-up sent for every line typed), a statement sent once (a
     // list of its own conditions) is not. Forgotten when it grows past kSeenOnceLimit.
-    QSet<QByteArray> seenOnce_;
+    QSet<PreparedKey> seenOnce_;
     static constexpr int kSeenOnceLimit = 2000;
     bool questionPrepared_ = false;   // the question for the transaction's id
     int preparedSeq_ = 0;

@@ -168,7 +168,9 @@ void DataColumn::setValue(int row, const QVariant& v)
         break;
     case FieldType::String:
         fits = id == QMetaType::QString || id == QMetaType::QChar;
-        if (fits) {
+        if (fits && id == QMetaType::QString) {
+            fits = setText(row, *static_cast<const QString*>(v.constData()));
+        } else if (fits) {
             const QByteArray utf8 = v.toString().toUtf8();
             fits = setBytes(row, utf8.constData(), utf8.size());
         }
@@ -209,6 +211,21 @@ bool DataColumn::setBytes(int row, const char* data, qsizetype len)
     return true;
 }
 
+bool DataColumn::setText(int row, const QString& text)
+{
+    // ASCII, as codes and most names of a line are, goes in as it stands; other text as UTF-8
+    const qsizetype n = text.size();
+    const QChar* at = text.constData();
+    char ascii[64];
+    if (n <= qsizetype(sizeof ascii)) {
+        qsizetype i = 0;
+        for (; i < n && at[i].unicode() < 0x80; ++i) ascii[i] = char(at[i].unicode());
+        if (i == n) return setBytes(row, ascii, n);
+    }
+    const QByteArray utf8 = text.toUtf8();
+    return setBytes(row, utf8.constData(), utf8.size());
+}
+
 void DataColumn::compact()
 {
     std::vector<char> heap;
@@ -244,6 +261,19 @@ void DataColumn::degrade()
 void DataColumn::appendNulls(int count)
 {
     if (count <= 0) return;
+    if (count == 1) {
+        // a row appended in memory (a line typed): one more of each
+        switch (store_) {
+        case Store::I32: i32_.push_back(0); break;
+        case Store::I64: i64_.push_back(0); break;
+        case Store::F64: f64_.push_back(0); break;
+        case Store::Bytes: spans_.push_back(Span{0, 0}); break;
+        case Store::Variant: var_.emplace_back(); break;
+        }
+        if (store_ != Store::Variant) nulls_.push_back(true);
+        ++rows_;
+        return;
+    }
     const size_t n = size_t(rows_ + count);
     switch (store_) {
     case Store::I32: i32_.resize(n); break;

@@ -66,6 +66,7 @@ private:
 
     void degrade();
     bool setBytes(int row, const char* data, qsizetype len);
+    bool setText(int row, const QString& text);
     void compact();
 
     FieldType type_;

@@ -198,6 +198,7 @@ void DataSet::createFields(const QVector<FieldDef>& fields)
     ncols_ = int(fields_.size());
     reindex();
     columns_.clear();
+    columns_.reserve(fields_.size());
     for (const FieldDef& f : fields_) columns_.emplace_back(f.type);
     nrows_ = 0;
     order_.clear();
@@ -223,21 +224,53 @@ void DataSet::addCalculatedField(const QString& name, FieldType type)
     endResetModel();
 }
 
+namespace {
+
+// A field's name in lower case: the names are ASCII as a rule, lowered here without the
+// tables of full Unicode case mapping.
+QString lowerName(const QString& name)
+{
+    const qsizetype n = name.size();
+    const QChar* in = name.constData();
+    qsizetype i = 0;
+    while (i < n && in[i].unicode() < 0x80 && !(in[i].unicode() >= 'A' && in[i].unicode() <= 'Z')) ++i;
+    if (i == n) return name;
+    for (qsizetype j = i; j < n; ++j)
+        if (in[j].unicode() >= 0x80) return name.toLower();
+    QString lower(n, Qt::Uninitialized);
+    QChar* out = lower.data();
+    for (qsizetype j = 0; j < n; ++j) {
+        const char16_t c = in[j].unicode();
+        out[j] = QChar(c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c);
+    }
+    return lower;
+}
+
+} // namespace
+
 void DataSet::reindex()
 {
     // of columns named alike but for case, the later one is found
+    ++fieldsVersion_;
     index_.clear();
     exact_.clear();
-    for (int i = 0; i < fields_.size(); ++i) index_.insert(fields_[i].name.toLower(), i);
+    index_.reserve(fields_.size());
+    exact_.reserve(fields_.size());
+    QVector<QString> lower;
+    lower.reserve(fields_.size());
+    for (int i = 0; i < fields_.size(); ++i) {
+        lower << lowerName(fields_[i].name);
+        index_.insert(lower.last(), i);
+    }
     for (int i = 0; i < fields_.size(); ++i)
-        if (index_.value(fields_[i].name.toLower()) == i) exact_.insert(fields_[i].name, i);
+        if (index_.value(lower[i]) == i) exact_.insert(fields_[i].name, i);
 }
 
 int DataSet::fieldIndex(const QString& name) const
 {
     // a name as the columns spell it (the usual case), else without regard to case
     if (const auto it = exact_.constFind(name); it != exact_.constEnd()) return *it;
-    return index_.value(name.toLower(), -1);
+    return index_.value(lowerName(name), -1);
 }
 
 QStringList DataSet::fieldNames() const
@@ -549,8 +582,12 @@ void DataSet::setValue(const QString& field, const QVariant& v)
 
 void DataSet::setValue(int row, const QString& field, const QVariant& v)
 {
-    const int c = fieldIndex(field);
-    if (c < 0 || row < 0 || row >= order_.size()) return;
+    setValue(row, fieldIndex(field), v);
+}
+
+void DataSet::setValue(int row, int c, const QVariant& v)
+{
+    if (c < 0 || c >= ncols_ || row < 0 || row >= order_.size()) return;
     setCell(order_[row], c, v);
     Q_EMIT dataChanged(index(row, c), index(row, c));
 }

@@ -71,6 +71,9 @@ public:
     const FieldDef& field(int i) const { return fields_[i]; }
     FieldDef& field(int i) { return fields_[i]; }
     int fieldIndex(const QString& name) const;   // case-insensitive; -1 when absent
+    // Counts every change of the fields (an open, createFields, a calculated field added): a
+    // caller that keeps where fields are knows by it when to look again.
+    int fieldsVersion() const { return fieldsVersion_; }
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     QStringList fieldNames() const;
     void setDisplayFormat(const QString& field, const QString& format);
@@ -115,6 +118,7 @@ public:
     void edit();          // state Edit on the current row
     void setValue(const QString& field, const QVariant& v);
     void setValue(int row, const QString& field, const QVariant& v);   // direct, no state
+    void setValue(int row, int col, const QVariant& v);                // by position; direct, no state
     // Throws DbError (RowGone when the row it changes is no longer there); the row stays as
     // edited on failure.
     void post();
@@ -188,6 +192,7 @@ private:
     QVector<FieldDef> fields_;
     QHash<QString, int> index_;      // lower-case name -> column
     QHash<QString, int> exact_;      // the column's own name -> column
+    int fieldsVersion_ = 0;
     int ncols_ = 0;
     std::vector<DataColumn> columns_;   // one per field, physical rows
     int nrows_ = 0;

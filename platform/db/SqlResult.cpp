@@ -75,10 +75,26 @@ bool sameColumnName(const char* column, const QString& name)
 
 int SqlResult::columnIndex(const QString& name) const
 {
-    // compared where they stand: a step looks up a dozen names in a result of twenty columns
+    // compared where they stand: a step looks up a dozen names in a result of twenty columns,
+    // most of which an ASCII name tells apart by their length alone
     const int n = columnCount();
-    for (int c = 0; c < n; ++c)
-        if (sameColumnName(PQfname(res_.get(), c), name)) return c;
+    if (names_.empty() && n > 0) {
+        names_.reserve(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            const char* text = PQfname(res_.get(), c);
+            int length = 0;
+            bool ascii = true;
+            for (; text[length]; ++length) ascii = ascii && static_cast<unsigned char>(text[length]) < 0x80;
+            names_.push_back({text, length, ascii});
+        }
+    }
+    bool asciiName = true;
+    for (const QChar c : name) asciiName = asciiName && c.unicode() < 0x80;
+    for (int c = 0; c < n; ++c) {
+        const Name& column = names_[size_t(c)];
+        if (asciiName && column.ascii && column.length != name.size()) continue;
+        if (sameColumnName(column.text, name)) return c;
+    }
     return -1;
 }
 
@@ -104,6 +120,49 @@ bool SqlResult::isNull(int col) const
 }
 
 QVariant SqlResult::value(int col) const { return valueAt(row_, col); }
+
+namespace {
+
+// A numeric as the server writes one that needs no more than Currency's places and range
+// ("-1234.5678", "12.5"); false for anything else, which is read as any value is.
+bool plainAmount(const char* s, int len, std::int64_t& raw)
+{
+    int i = 0;
+    const bool negative = len > 0 && s[0] == '-';
+    if (negative) ++i;
+    std::int64_t whole = 0;
+    int digits = 0;
+    for (; i < len && s[i] != '.'; ++i, ++digits) {
+        if (s[i] < '0' || s[i] > '9' || digits == 14) return false;
+        whole = whole * 10 + (s[i] - '0');
+    }
+    if (digits == 0) return false;
+    std::int64_t fraction = 0;
+    int places = 0;
+    if (i < len) {
+        for (++i; i < len; ++i, ++places) {
+            if (s[i] < '0' || s[i] > '9' || places == 4) return false;
+            fraction = fraction * 10 + (s[i] - '0');
+        }
+        if (places == 0) return false;
+    }
+    for (; places < 4; ++places) fraction *= 10;
+    // fourteen whole digits at most: well inside the 64-bit range of ten-thousandths
+    raw = (whole * Currency::Scale + fraction) * (negative ? -1 : 1);
+    return true;
+}
+
+} // namespace
+
+Currency SqlResult::currency(int col) const
+{
+    if (res_ && row_ >= 0 && row_ < size() && col >= 0 && col < columnCount() && PQftype(res_.get(), col) == 1700
+        && !PQgetisnull(res_.get(), row_, col)) {
+        std::int64_t raw = 0;
+        if (plainAmount(PQgetvalue(res_.get(), row_, col), PQgetlength(res_.get(), row_, col), raw)) return Currency::fromRaw(raw);
+    }
+    return Currency::fromVariant(value(col));
+}
 
 QVariant SqlResult::value(const QString& name) const { return value(columnIndex(name)); }
 

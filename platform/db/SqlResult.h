@@ -6,10 +6,12 @@
 #pragma once
 
 #include "FieldType.h"
+#include "core/Currency.h"
 
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 struct pg_result;
 
@@ -39,10 +41,21 @@ public:
     QVariant value(const QString& name) const;
     // A value of any row, by position.
     QVariant valueAt(int row, int col) const;
+    // A value of the current row as an amount: Currency::fromVariant(value(col)), a numeric
+    // read straight from the server's text.
+    Currency currency(int col) const;
 
     const pg_result* handle() const { return res_.get(); }
 
 private:
     std::shared_ptr<pg_result> res_;
     int row_ = -1;
+    // The columns' names as the server gave them, with their lengths, read at the first look-up
+    // by name (a step reads a dozen columns of a row by name).
+    struct Name {
+        const char* text;
+        int length;     // in bytes
+        bool ascii;
+    };
+    mutable std::vector<Name> names_;
 };

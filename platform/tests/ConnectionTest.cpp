@@ -89,7 +89,10 @@ TEST_F(ConnectionTest, HostileValuesRoundTripOrAreRefused)
         {"year 99", "d", QDate(99, 1, 2), false},
         {"before the common era", "d", QDate(-44, 3, 15), false},
         {"midnight", "at", QDateTime(QDate(2024, 1, 1), QTime(0, 0)), false},
+        {"characters beyond the basic plane", "txt", QStringLiteral("𠀀砖😀"), false},
         {"text with NUL", "txt", QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), true},
+        {"half of a surrogate pair", "txt", QStringLiteral("砖") + QChar(0xd840) + QStringLiteral("a"), true},
+        {"a lone low surrogate at the end", "txt", QStringLiteral("a") + QChar(0xdc00), true},
         {"NaN", "amount", std::numeric_limits<double>::quiet_NaN(), true},
         {"infinity", "amount", std::numeric_limits<double>::infinity(), true},
     };
@@ -215,6 +218,31 @@ TEST_F(ConnectionTest, AColumnIsFoundByItsNameInAnyCase)
     }
 }
 
+// An amount read as an amount is the amount its value gives, whatever the server wrote.
+TEST_F(ConnectionTest, AnAmountIsReadAsItsValueWouldGiveIt)
+{
+    const char* const texts[] = {"12.5", "-0.0001", "0", "-1234.5678", "99999999999999.9999", "-922337203685477.5807",
+                                 "123456789012345678", "0.00005", "NaN"};
+    QStringList items;
+    for (const char* t : texts) items << QStringLiteral("'%1'::numeric").arg(QLatin1String(t));
+    items << QStringLiteral("NULL::numeric") << QStringLiteral("7::integer") << QStringLiteral("'3.25'::text");
+    SqlResult r = db().run(QStringLiteral("SELECT ") + items.join(QLatin1String(", ")));
+    ASSERT_TRUE(r.next());
+    for (int c = 0; c < r.columnCount(); ++c) {
+        const QString label = c < int(std::size(texts)) ? QString::fromLatin1(texts[c]) : items[c];
+        std::optional<Currency> expected;
+        try {
+            expected = Currency::fromVariant(r.value(c));
+        } catch (const CurrencyOverflow&) {
+        }
+        if (!expected) {
+            EXPECT_THROW(r.currency(c), CurrencyOverflow) << label.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.currency(c), *expected) << label.toStdString();
+    }
+}
+
 TEST_F(ConnectionTest, ErrorTextsCarryNoBoundValue)
 {
     sql(QStringLiteral("CREATE UNIQUE INDEX t_name ON t (name)"));
@@ -303,14 +331,26 @@ TEST_F(ConnectionTest, RowsKeptForTheCommitGoWithTheLevelThatKeptThem)
     keep("b");
     db().CommitTrans();   // a savepoint released: its rows stay kept
     keep("c");
+    // rows of other columns go in a statement of their own; a value the server cannot take is
+    // refused when it is kept, by its name, and the transaction goes on
+    db().appendAtCommit(QStringLiteral("t"), QStringLiteral("name"), {QStringLiteral("d")});
+    try {
+        db().appendAtCommit(QStringLiteral("t"), QStringLiteral("name, n"), {QStringLiteral("a") + QChar(0), 1});
+        ADD_FAILURE() << "a NUL character was kept";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::BadValue);
+        EXPECT_TRUE(e.message().contains(QLatin1String(":v0"))) << e.message().toStdString();
+    }
+    keep("e");
     db().CommitTrans();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM t")).toString(), QStringLiteral("written,a,b,c"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM t")).toString(),
+              QStringLiteral("written,a,b,c,e,d"));
 
     db().BeginTrans();
     db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('gone')"));
     keep("gone too");
     db().RollbackTrans();
-    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(rows(), 6);
 }
 
 // A deferred write goes before whatever the transaction sends next (the next statement sees

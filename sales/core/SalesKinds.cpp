@@ -209,6 +209,7 @@ void SalesOutKind::lineValues(StepContext& ctx, int row, LineValues& line) const
     DataSet& l = ctx.doc.lines();
     const QVariant list = l.value(row, salescol::OldSalePrice);
     const QVariant discount = l.value(row, salescol::Discount);
+    line.extra.reserve(line.extra.size() + 2);
     line.extra.push_back({salescol::OldSalePrice, (hasValue(list) ? Currency::fromVariant(list) : line.SalePrice).toVariant()});
     line.extra.push_back({salescol::Discount, (hasValue(discount) ? Currency::fromVariant(discount) : Currency::fromInt(1)).toVariant()});
 }

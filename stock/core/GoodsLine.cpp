@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/SqlResult.h"
+#include "db/SqlText.h"
 
 #include <QSet>
 #include <algorithm>
@@ -41,22 +42,29 @@ Result<TypedLine> readTypedLine(const LineInput& in, bool negativeAllowed)
     return l;
 }
 
-Result<QVariantHash> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes)
+const std::array<QString, 11>& lineFieldNames()
+{
+    static const std::array<QString, 11> names{QStringLiteral("GoodsCode"), QStringLiteral("SelfCode"), QStringLiteral("ChucangCode"),
+                                               QStringLiteral("GoodsName"), QStringLiteral("Model"),    QStringLiteral("Style"),
+                                               QStringLiteral("Unit"),      QStringLiteral("GoodsState"), QStringLiteral("Amount"),
+                                               QStringLiteral("SalePrice"), QStringLiteral("Notes")};
+    return names;
+}
+
+Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes)
 {
     // one statement for every line typed: sent as a statement (kept prepared once sent
     // again), not read as a list
     SqlResult g = db.run(QStringLiteral("SELECT GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit FROM GoodsInfoList"
                                         " WHERE GoodsFlag & 1 = 0 AND lower(SelfCode) = lower(:c)"),
                          {{QStringLiteral(":c"), line.code}});
-    if (g.size() != 1 || !g.next()) return Result<QVariantHash>::refuse(stocktext::WrongGoods, QStringLiteral("EDSelfCode"));
-    QVariantHash values;
-    int at = 0;
-    for (const char* f : {"GoodsCode", "SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit"})
-        values.insert(QLatin1String(f), g.value(at++));
-    values.insert(QStringLiteral("GoodsState"), line.state);
-    values.insert(QStringLiteral("Amount"), line.amount.toVariant());
-    values.insert(QStringLiteral("SalePrice"), line.price.toVariant());
-    values.insert(QStringLiteral("Notes"), notes);
+    if (g.size() != 1 || !g.next()) return Result<LineFieldValues>::refuse(stocktext::WrongGoods, QStringLiteral("EDSelfCode"));
+    LineFieldValues values;
+    for (int at = 0; at < 7; ++at) values[size_t(at)] = g.value(at);
+    values[7] = line.state;
+    values[8] = line.amount.toVariant();
+    values[9] = line.price.toVariant();
+    values[10] = notes;
     return values;
 }
 
@@ -69,15 +77,36 @@ QString lineNotesFault(const DataSet& list, const QString& notes)
     return QStringLiteral("说明超过%1个字符").arg(most);
 }
 
-int putLineValues(DataSet& list, const QVariantHash& values, int row)
+LineFieldPlaces lineFieldPlaces(const DataSet& list)
 {
+    LineFieldPlaces places;
+    const std::array<QString, 11>& names = lineFieldNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int c = list.fieldIndex(names[i]);
+        places[i] = c >= 0 && list.field(c).name == names[i] ? c : -1;
+    }
+    return places;
+}
+
+int putLineValues(DataSet& list, const LineFieldPlaces& places, const LineFieldValues& values, const QVariantHash& own, int row)
+{
+    const std::array<QString, 11>& names = lineFieldNames();
+    const bool anyOwn = !own.isEmpty();
     if (row < 0 || row >= list.recordCount()) {
-        QVariantList fields;
-        for (int c = 0; c < list.fieldCount(); ++c) fields << values.value(list.field(c).name);
+        // each value into the field of its very name
+        QVariantList fields(list.fieldCount());
+        for (size_t i = 0; i < names.size(); ++i)
+            if (places[i] >= 0 && !(anyOwn && own.contains(names[i]))) fields[places[i]] = values[i];
+        for (auto it = own.cbegin(); it != own.cend(); ++it) {
+            const int c = list.fieldIndex(it.key());
+            if (c >= 0 && list.field(c).name == it.key()) fields[c] = it.value();
+        }
         list.appendRow(fields);
         row = list.recordCount() - 1;
     } else {
-        for (auto it = values.begin(); it != values.end(); ++it) list.setValue(row, it.key(), it.value());
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!(anyOwn && own.contains(names[i]))) list.setValue(row, names[i], values[i]);
+        for (auto it = own.cbegin(); it != own.cend(); ++it) list.setValue(row, it.key(), it.value());
     }
     list.setCurrentRow(row);
     return row;
@@ -86,11 +115,13 @@ int putLineValues(DataSet& list, const QVariantHash& values, int row)
 DocTotals lineTotals(DataSet& list, const QString& priceField, const QString& moneyField)
 {
     DocTotals t;
+    const int amountAt = list.fieldIndex(QStringLiteral("Amount")), priceAt = list.fieldIndex(priceField),
+              moneyAt = list.fieldIndex(moneyField);
     for (int row = 0; row < list.recordCount(); ++row) {
-        const Currency amount = Currency::fromVariant(list.value(row, QStringLiteral("Amount")));
-        const Currency price = Currency::fromVariant(list.value(row, priceField));
+        const Currency amount = Currency::fromVariant(list.value(row, amountAt));
+        const Currency price = Currency::fromVariant(list.value(row, priceAt));
         const Currency money = lineMoney(amount, price).value_or(Currency());
-        list.setValue(row, moneyField, money.toVariant());
+        list.setValue(row, moneyAt, money.toVariant());
         ++t.count;
         addMoney(t.quantity, amount);
         addMoney(t.money, money);
@@ -127,22 +158,42 @@ void openStoredLines(DataSet& into, const LineTable& table, int document, const 
               {{QStringLiteral(":r"), document}});
 }
 
+namespace {
+
+// The columns a line is written from, found once for all the rows of a list.
+struct LineColumns {
+    int goods, state, amount, price, notes;
+    LineColumns(const DataSet& list, const QString& stateField, const QString& priceField)
+        : goods(list.fieldIndex(QStringLiteral("GoodsCode"))), state(list.fieldIndex(stateField)),
+          amount(list.fieldIndex(QStringLiteral("Amount"))), price(list.fieldIndex(priceField)),
+          notes(list.fieldIndex(QStringLiteral("Notes")))
+    {
+    }
+    LineValues at(const DataSet& list, int row) const
+    {
+        LineValues v;
+        v.GoodsCode = list.value(row, goods).toInt();
+        v.GoodsState = list.value(row, state).toString().trimmed();
+        v.Amount = Currency::fromVariant(list.value(row, amount));
+        v.SalePrice = Currency::fromVariant(list.value(row, price));
+        v.Notes = list.value(row, notes).toString();
+        return v;
+    }
+};
+
+} // namespace
+
 LineValues lineAt(const DataSet& list, int row, const QString& stateField, const QString& priceField)
 {
-    LineValues v;
-    v.GoodsCode = list.value(row, QStringLiteral("GoodsCode")).toInt();
-    v.GoodsState = list.value(row, stateField).toString().trimmed();
-    v.Amount = Currency::fromVariant(list.value(row, QStringLiteral("Amount")));
-    v.SalePrice = Currency::fromVariant(list.value(row, priceField));
-    v.Notes = list.value(row, QStringLiteral("Notes")).toString();
-    return v;
+    return LineColumns(list, stateField, priceField).at(list, row);
 }
 
 QVector<LineValues> linesOf(const DataSet& list, const QString& stateField, const QString& priceField)
 {
+    const LineColumns columns(list, stateField, priceField);
     QVector<LineValues> out;
     out.reserve(list.recordCount());
-    for (int row = 0; row < list.recordCount(); ++row) out << lineAt(list, row, stateField, priceField);
+    for (int row = 0; row < list.recordCount(); ++row) out << columns.at(list, row);
     return out;
 }
 
@@ -180,40 +231,52 @@ StepResult keepLineGoods(Connection& db, DataSet& list, const QString& grid)
     return StepResult::done();
 }
 
-LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, std::optional<int> costStore, bool keys,
-                      const ComputedLineColumns* computed)
-{
-    LinesWrite w;
-    w.keys = keys;
-    if (lines.isEmpty()) return w;
-    // the columns each line brings, in the order of its values
-    QStringList own{QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"), QStringLiteral("SalePrice"),
-                    QStringLiteral("Notes")};
-    for (const auto& [name, value] : lines.first().extra) own << name;
+namespace {
 
-    SqlParams& params = w.params;
-    if (costStore) params.add(QStringLiteral(":s"), *costStore);
+// What decides the text of a lines write: the table, the columns each line brings, the cost
+// and computed columns, and how many lines.
+struct LinesShape {
+    LineTable table;
+    QStringList own;
+    bool cost = false, keys = false, computed = false;
+    QStringList computedColumns;
+    QString computedRows;
+    int lines = 0;
+
+    bool operator==(const LinesShape& o) const
+    {
+        return lines == o.lines && cost == o.cost && keys == o.keys && computed == o.computed && sameText(table.table, o.table.table)
+               && sameText(table.document, o.table.document) && sameText(table.key, o.table.key) && sameTexts(own, o.own)
+               && sameTexts(computedColumns, o.computedColumns) && sameText(computedRows, o.computedRows);
+    }
+};
+
+// The names of line i's values: goods, state, quantity, price, note, then its own columns
+// (":x" numbered across the lines).
+QString lineValueName(int column, int line, int ownColumns)
+{
+    static const char* const stems[] = {"g", "st", "a", "p", "n"};
+    return column < 5 ? lineParam(stems[column], line) : lineParam("x", line * ownColumns + column - 5);
+}
+
+QString linesText(const LinesShape& s)
+{
+    const QStringList& own = s.own;
+    const int ownColumns = int(own.size()) - 5;
     QVector<QStringList> rows;
-    rows.reserve(lines.size());
-    for (int i = 0; i < lines.size(); ++i) {
-        const LineValues& l = lines[i];
-        QStringList v{lineParam("g", i), lineParam("st", i), lineParam("a", i), lineParam("p", i), lineParam("n", i)};
-        params.add(lineParam("g", i), l.GoodsCode).add(lineParam("st", i), l.GoodsState).add(lineParam("a", i), l.Amount.toVariant())
-            .add(lineParam("p", i), l.SalePrice.toVariant()).add(lineParam("n", i), l.Notes);
-        for (int j = 0; j < l.extra.size(); ++j) {
-            const QString name = QLatin1String(":x") + QString::number(i) + QLatin1Char('_') + QString::number(j);
-            v << name;
-            params.add(name, l.extra[j].second);
-        }
+    rows.reserve(s.lines);
+    for (int i = 0; i < s.lines; ++i) {
+        QStringList v;
+        for (int c = 0; c < own.size(); ++c) v << lineValueName(c, i, ownColumns);
         rows << v;
     }
-    QStringList cols{table.document, QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"),
+    QStringList cols{s.table.document, QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"),
                      QStringLiteral("SalePrice")};
-    if (costStore) cols << QStringLiteral("CBPrice");
+    if (s.cost) cols << QStringLiteral("CBPrice");
     cols += own.mid(4);
 
-    QString& sql = w.sql;
-    if (!computed && !costStore) {
+    QString sql;
+    if (!s.computed && !s.cost) {
         // the lines as the statement's own values: the server reads each as its column's type
         QStringList values;
         for (const QStringList& v : rows) {
@@ -221,7 +284,7 @@ LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, 
             row += v;
             values << QLatin1Char('(') + row.join(QLatin1String(", ")) + QLatin1Char(')');
         }
-        sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
+        sql = QStringLiteral("INSERT INTO ") + s.table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
               + QStringLiteral(") VALUES ") + values.join(QLatin1String(", "));
     } else {
         // The lines come as a list x whose first row, left out, is the table's own typed nulls:
@@ -230,28 +293,70 @@ LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, 
         // places of one statement is planned six times at every execution). The computed
         // columns' sub-select runs for each line, reading its values (a line it gives no row
         // for is written all the same, those columns empty).
-        if (computed)
-            for (const auto& [name, value] : computed->params.items()) params.add(name, value);
+        const bool computed = s.computed;
         QStringList typed{QStringLiteral("-1")};
-        for (const QString& c : own) typed << QLatin1String("(NULL::") + table.table + QLatin1String(").") + c;
+        for (const QString& c : own) typed << QLatin1String("(NULL::") + s.table.table + QLatin1String(").") + c;
         QStringList values{QLatin1Char('(') + typed.join(QLatin1String(", ")) + QLatin1Char(')')};
         for (int i = 0; i < rows.size(); ++i)
             values << QLatin1Char('(') + QString::number(i) + QLatin1String(", ") + rows[i].join(QLatin1String(", ")) + QLatin1Char(')');
         QStringList select{QStringLiteral(":r")};
         for (int i = 0; i < 4; ++i) select << QStringLiteral("x.") + own[i];
-        if (costStore) select << QStringLiteral("dbo.fn_StoreNumber_CB(:s, x.GoodsCode, x.GoodsState, x.Amount)");
+        if (s.cost) select << QStringLiteral("dbo.fn_StoreNumber_CB(:s, x.GoodsCode, x.GoodsState, x.Amount)");
         for (int i = 4; i < own.size(); ++i) select << QStringLiteral("x.") + own[i];
         if (computed) {
-            for (const QString& c : computed->columns) select << QStringLiteral("k.") + c;
-            cols += computed->columns;
+            for (const QString& c : s.computedColumns) select << QStringLiteral("k.") + c;
+            cols += s.computedColumns;
         }
-        sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
+        sql = QStringLiteral("INSERT INTO ") + s.table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
               + QStringLiteral(") SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM (VALUES ")
               + values.join(QLatin1String(", ")) + QStringLiteral(") x(n, ") + own.join(QLatin1String(", ")) + QLatin1Char(')')
-              + (computed ? QStringLiteral(" LEFT JOIN LATERAL (") + computed->rows + QStringLiteral(") k ON true") : QString())
+              + (computed ? QStringLiteral(" LEFT JOIN LATERAL (") + s.computedRows + QStringLiteral(") k ON true") : QString())
               + QStringLiteral(" WHERE x.n >= 0 ORDER BY x.n");
     }
-    if (keys) sql += QStringLiteral(" RETURNING ") + table.key;
+    if (s.keys) sql += QStringLiteral(" RETURNING ") + s.table.key;
+    return sql;
+}
+
+} // namespace
+
+LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, std::optional<int> costStore, bool keys,
+                      const ComputedLineColumns* computed)
+{
+    LinesWrite w;
+    w.keys = keys;
+    if (lines.isEmpty()) return w;
+    // the columns each line brings, in the order of its values
+    LinesShape shape;
+    shape.table = table;
+    shape.own = QStringList{QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"),
+                            QStringLiteral("SalePrice"), QStringLiteral("Notes")};
+    for (const auto& [name, value] : lines.first().extra) shape.own << name;
+    shape.cost = costStore.has_value();
+    shape.keys = keys;
+    if (computed) {
+        shape.computed = true;
+        shape.computedColumns = computed->columns;
+        shape.computedRows = computed->rows;
+    }
+    shape.lines = int(lines.size());
+    thread_local SqlTextMemo<LinesShape> texts;
+    w.sql = texts.text(shape, linesText);
+
+    SqlParams& params = w.params;
+    const int ownColumns = int(shape.own.size()) - 5;
+    params.reserve(1 + int(lines.size()) * (5 + ownColumns) + (computed ? int(computed->params.items().size()) : 0) + 1);
+    if (costStore) params.add(QStringLiteral(":s"), *costStore);
+    for (int i = 0; i < lines.size(); ++i) {
+        const LineValues& l = lines[i];
+        params.add(lineValueName(0, i, ownColumns), l.GoodsCode)
+            .add(lineValueName(1, i, ownColumns), l.GoodsState)
+            .add(lineValueName(2, i, ownColumns), l.Amount.toVariant())
+            .add(lineValueName(3, i, ownColumns), l.SalePrice.toVariant())
+            .add(lineValueName(4, i, ownColumns), l.Notes);
+        for (int j = 0; j < l.extra.size(); ++j) params.add(lineValueName(5 + j, i, ownColumns), l.extra[j].second);
+    }
+    if (computed)
+        for (const auto& [name, value] : computed->params.items()) params.add(name, value);
     return w;
 }
 
@@ -297,10 +402,13 @@ StepResult GoodsLines::put(const LineInput& in, int row)
     // a note the line's column cannot keep would fail the save with no line named
     if (const QString tooLong = lineNotesFault(*list_, in.Notes); !tooLong.isEmpty())
         return StepResult::refuse(tooLong + QStringLiteral("！"), QStringLiteral("EDNote"));
-    Result<QVariantHash> values = goodsLineValues(db_, *typed, in.Notes);
+    const Result<LineFieldValues> values = goodsLineValues(db_, *typed, in.Notes);
     if (!values) return values.refusal();
-    for (auto it = own.cbegin(); it != own.cend(); ++it) values->insert(it.key(), it.value());
-    putLineValues(*list_, *values, row);
+    if (placesOf_ != list_->fieldsVersion()) {
+        places_ = lineFieldPlaces(*list_);
+        placesOf_ = list_->fieldsVersion();
+    }
+    putLineValues(*list_, places_, *values, own, row);
     recalc();
     return StepResult::done();
 }
@@ -342,21 +450,24 @@ Result<Currency> GoodsLines::check(bool totalInRange, const std::function<StepRe
         l.setCurrentRow(row);
         return StepResult::refuse(message, QStringLiteral("RzDBGrid1"));
     };
+    const int goodsAt = l.fieldIndex(QStringLiteral("GoodsCode")), stateAt = l.fieldIndex(QStringLiteral("GoodsState")),
+              amountAt = l.fieldIndex(QStringLiteral("Amount")), priceAt = l.fieldIndex(QStringLiteral("SalePrice")),
+              notesAt = l.fieldIndex(QStringLiteral("Notes"));
     Currency total;
     for (int row = 0; row < l.recordCount(); ++row) {
-        if (l.value(row, QStringLiteral("GoodsCode")).toInt() <= 0) return fail(row, stocktext::WrongGoods);
-        if (!isGoodsState(l.value(row, QStringLiteral("GoodsState")).toString().trimmed())) return fail(row, stocktext::NoGoodsState);
-        const QVariant a = l.value(row, QStringLiteral("Amount"));
+        if (l.value(row, goodsAt).toInt() <= 0) return fail(row, stocktext::WrongGoods);
+        if (!isGoodsState(l.value(row, stateAt).toString().trimmed())) return fail(row, stocktext::NoGoodsState);
+        const QVariant a = l.value(row, amountAt);
         if (!a.isValid() || a.isNull()) return fail(row, stocktext::WrongQuantity);
         const Currency amount = Currency::fromVariant(a);
         if (amount.isZero()) return fail(row, stocktext::ZeroQuantity);
         if (amount.isNegative() && !negativeAllowed_) return fail(row, stocktext::NegativeQuantity);
         if (!valueInRange(amount)) return fail(row, stocktext::WrongQuantity);
-        const Currency price = Currency::fromVariant(l.value(row, QStringLiteral("SalePrice")));
+        const Currency price = Currency::fromVariant(l.value(row, priceAt));
         if (!valueInRange(price)) return fail(row, stocktext::WrongPrice);
         const auto money = lineMoney(amount, price);
         if (!money || (!addMoney(total, *money) && totalInRange)) return fail(row, stocktext::MoneyOutOfRange);
-        if (const QString tooLong = lineNotesFault(l, l.value(row, QStringLiteral("Notes")).toString()); !tooLong.isEmpty())
+        if (const QString tooLong = lineNotesFault(l, l.value(row, notesAt).toString()); !tooLong.isEmpty())
             return fail(row, tooLong + QStringLiteral("！"));
         if (own)
             if (StepResult r = own(row); !r) {

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariantHash>
 #include <QVector>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,17 +34,27 @@ struct TypedLine {
 // Number, goods state, quantity (a number in range, not 0, not below 0 unless negative is
 // allowed), price, and their product in range.
 Result<TypedLine> readTypedLine(const LineInput& in, bool negativeAllowed);
+// The values of a typed line as a line list holds them, under the fields lineFieldNames names:
+// GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit, GoodsState, Amount,
+// SalePrice, Notes.
+using LineFieldValues = std::array<QVariant, 11>;
+const std::array<QString, 11>& lineFieldNames();
 // The line's goods by its number — stopped goods are never found, and a number that two
-// goods share finds neither — as the values a line list holds: GoodsCode, SelfCode,
-// ChucangCode, GoodsName, Model, Style, Unit, GoodsState, Amount, SalePrice, Notes.
-Result<QVariantHash> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes);
+// goods share finds neither — with the rest of the line.
+Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes);
 // Why a line's note cannot go into list: longer than its Notes field, which is as wide as the
 // column the lines are written to ("说明超过255个字符"); empty when it fits (or the list keeps
 // no note).
 QString lineNotesFault(const DataSet& list, const QString& notes);
-// The values into the list: a new row when row is below 0 or past the end, else the row
-// shown; that row becomes the current one. Fields the values lack stay NULL (or as they were).
-int putLineValues(DataSet& list, const QVariantHash& values, int row);
+// Where the values of a typed line go in list: for each of lineFieldNames, the field of that
+// very name (-1: none).
+using LineFieldPlaces = std::array<int, 11>;
+LineFieldPlaces lineFieldPlaces(const DataSet& list);
+// The values into the list (at places, lineFieldPlaces of it), then own (an engine's own
+// fields, which take the place of a value of the same name): a new row when row is below 0 or
+// past the end, else the row shown; that row becomes the current one. Fields the values lack
+// stay NULL (or as they were).
+int putLineValues(DataSet& list, const LineFieldPlaces& places, const LineFieldValues& values, const QVariantHash& own, int row);
 // The money (Amount × price) of every line written into its money field, and the lines'
 // count, quantity and money.
 DocTotals lineTotals(DataSet& list, const QString& priceField = QStringLiteral("SalePrice"),
@@ -147,6 +158,8 @@ public:
 private:
     Connection& db_;
     std::unique_ptr<DataSet> list_;
+    LineFieldPlaces places_{};
+    int placesOf_ = -1;   // the list's fieldsVersion places_ were found in
     bool negativeAllowed_;
     std::function<void()> changed_;
     OwnFields own_;

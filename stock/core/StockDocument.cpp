@@ -11,6 +11,7 @@
 #include "Numbering.h"
 #include "SysLog.h"
 #include "db/Connection.h"
+#include "db/SqlText.h"
 #include "docs/DocRoutines.h"
 
 #include <QHash>
@@ -22,8 +23,6 @@ namespace stock {
 namespace {
 
 const LineTable kStockLineTable{QStringLiteral("StoreGoodsInOutDetail"), QStringLiteral("InOutRecnum"), QStringLiteral("MXRecNum")};
-
-QString key(int goods, const QString& state) { return QString::number(goods) + QLatin1Char('/') + state; }
 
 QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
@@ -140,7 +139,11 @@ void StockDocument::sumTotals()
     t.quantity = lines_.totals().quantity;
     t.money = lines_.totals().money;
     // the in side: a pair's in prices beside the lines, and its second list
-    if (lines().hasField(QStringLiteral("InSalePrice")) && lines().hasField(QStringLiteral("InMoneys"))) {
+    if (inPricesOf_ != lines().fieldsVersion()) {
+        inPrices_ = lines().hasField(QStringLiteral("InSalePrice")) && lines().hasField(QStringLiteral("InMoneys"));
+        inPricesOf_ = lines().fieldsVersion();
+    }
+    if (inPrices_) {
         const DocTotals in = stock::lineTotals(lines(), QStringLiteral("InSalePrice"), QStringLiteral("InMoneys"));
         t.inCount = in.count;
         t.inQuantity = in.quantity;
@@ -195,59 +198,82 @@ StepResult StockDocument::checkLines()
     return StepResult::done();
 }
 
+// A goods and state, as the stock is kept by them.
+using GoodsKey = std::pair<int, QString>;
+
 struct StockDocument::StockTest {
     QString sql;
     SqlParams params;
     bool test = false;
-    // the key (goods/state) of each row of the lines, of the second list and of the in lines,
+    // the goods and state of each row of the lines, of the second list and of the in lines,
     // and the quantity of each row of the lines
-    QStringList lineKeys, inListKeys, inKeys;
+    QVector<GoodsKey> lineKeys, inListKeys, inKeys;
     QVector<Currency> amounts;
 };
+
+namespace {
+
+// What decides the text of the save's stock test: how many goods and states it reads, and
+// whether it reads their stock.
+struct StockTestShape {
+    int keys = 0;
+    bool test = false;
+    bool operator==(const StockTestShape& o) const { return keys == o.keys && test == o.test; }
+};
+
+QString stockTestText(const StockTestShape& s)
+{
+    QStringList values;
+    for (int i = 0; i < s.keys; ++i)
+        values << QLatin1Char('(') + p("g", i) + QLatin1String("::integer, ") + p("st", i) + QLatin1String("::varchar)");
+    // each goods looked up by its key, in a subquery of its own (a join of the keys to the
+    // goods list is planned, prepared without the keys' values, as a hash of the whole
+    // catalogue); the flag is null for goods no longer there. The statement that locked the
+    // stock keys has kept them.
+    return QStringLiteral("SELECT v.g, v.st, (SELECT coalesce(GoodsFlag, 0) FROM GoodsInfoList WHERE GoodsCode = v.g) AS flag")
+           + (s.test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
+                     : QString())
+           + QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", ")) + QStringLiteral(") v(g, st)");
+}
+
+} // namespace
 
 StockDocument::StockTest StockDocument::stockTestOf(const QVector<LineValues>& out, const QVector<LineValues>& in)
 {
     StockTest t;
 
     // the goods and states of the document, each once, in ascending order
-    QVector<std::pair<int, QString>> keys;
-    QSet<QString> seen;
+    QVector<GoodsKey> keys;
+    QSet<GoodsKey> seen;
     auto addKey = [&](int goods, const QString& state) {
-        const QString k = key(goods, state);
+        GoodsKey k{goods, state};
         if (!seen.contains(k)) {
             seen.insert(k);
-            keys.push_back({goods, state});
+            keys.push_back(k);
         }
         return k;
     };
     t.amounts.reserve(out.size());
+    t.lineKeys.reserve(out.size());
     for (const LineValues& l : out) {
         t.lineKeys << addKey(l.GoodsCode, l.GoodsState);
         t.amounts << l.Amount;
     }
-    if (const DataSet* second = inList())
+    if (const DataSet* second = inList()) {
+        const int goods = second->fieldIndex(QStringLiteral("GoodsCode")), state = second->fieldIndex(QStringLiteral("GoodsState"));
         for (int row = 0; row < second->recordCount(); ++row)
-            t.inListKeys << key(second->value(row, QStringLiteral("GoodsCode")).toInt(),
-                                second->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+            t.inListKeys << GoodsKey{second->value(row, goods).toInt(), second->value(row, state).toString().trimmed()};
+    }
     for (const LineValues& l : in) t.inKeys << addKey(l.GoodsCode, l.GoodsState);
     std::sort(keys.begin(), keys.end());
     if (keys.isEmpty()) return t;
 
     t.test = kind_.saveStockTest();
+    thread_local SqlTextMemo<StockTestShape> texts;
+    t.sql = texts.text(StockTestShape{int(keys.size()), t.test}, stockTestText);
+    t.params.reserve(1 + 2 * keys.size());
     t.params.add(QStringLiteral(":s"), header_.StoreID);
-    QStringList values;
-    for (int i = 0; i < keys.size(); ++i) {
-        values << QLatin1Char('(') + p("g", i) + QLatin1String("::integer, ") + p("st", i) + QLatin1String("::varchar)");
-        t.params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
-    }
-    // each goods looked up by its key, in a subquery of its own (a join of the keys to the
-    // goods list is planned, prepared without the keys' values, as a hash of the whole
-    // catalogue); the flag is null for goods no longer there. The statement that locked the
-    // stock keys has kept them.
-    t.sql = QStringLiteral("SELECT v.g, v.st, (SELECT coalesce(GoodsFlag, 0) FROM GoodsInfoList WHERE GoodsCode = v.g) AS flag")
-            + (t.test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
-                      : QString())
-            + QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", ")) + QStringLiteral(") v(g, st)");
+    for (int i = 0; i < keys.size(); ++i) t.params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
     return t;
 }
 
@@ -260,16 +286,17 @@ StepResult StockDocument::saveStockTest(const StockTest& t)
         int flag = 0;
         Currency kc, kd;
     };
-    QHash<QString, Fact> byKey;
+    QHash<GoodsKey, Fact> byKey;
+    byKey.reserve(facts.size());
     while (facts.next()) {
         Fact f;
         f.known = !facts.isNull(2);
         f.flag = facts.value(2).toInt();
         if (t.test) {
-            f.kc = Currency::fromVariant(facts.value(3));
-            f.kd = Currency::fromVariant(facts.value(4));
+            f.kc = facts.currency(3);
+            f.kd = facts.currency(4);
         }
-        byKey.insert(key(facts.value(0).toInt(), facts.value(1).toString()), f);
+        byKey.insert(GoodsKey{facts.value(0).toInt(), facts.value(1).toString()}, f);
     }
 
     // goods deleted since their line was entered: the line named
@@ -285,14 +312,14 @@ StepResult StockDocument::saveStockTest(const StockTest& t)
                 second->setCurrentRow(row);
                 return StepResult::refuse(goneGoodsText(*second, row), QStringLiteral("RzDBGrid1"));
             }
-    for (const QString& k : t.inKeys)
+    for (const GoodsKey& k : t.inKeys)
         if (!byKey.value(k).known) return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
     if (!t.test) return StepResult::done();
 
     // Lines of one goods and state are tested together: each line against what the lines
     // before it have taken already.
     const bool outbound = kind_.issuesGoods();
-    QHash<QString, Currency> taken;
+    QHash<GoodsKey, Currency> taken;
     StepResult result = StepResult::done();
     lines().disableControls();
     for (int row = 0; row < n; ++row) {
@@ -312,6 +339,56 @@ StepResult StockDocument::saveStockTest(const StockTest& t)
     return result;
 }
 
+namespace {
+
+// What decides the text of the statement that opens a save's hold: how many keys of lines it
+// locks, whether it locks a stored document's keys too, how many goods and persons it keeps,
+// and whether it draws a record number.
+struct HoldShape {
+    int typed = 0, goods = 0, persons = 0;
+    bool stored = false, drawsRecnum = false;
+    bool operator==(const HoldShape& o) const
+    {
+        return typed == o.typed && goods == o.goods && persons == o.persons && stored == o.stored && drawsRecnum == o.drawsRecnum;
+    }
+};
+
+QString holdText(const HoldShape& s)
+{
+    QStringList values, goodsNames;
+    for (int i = 0; i < s.typed; ++i)
+        values << QLatin1Char('(') + p("s", i) + QLatin1String("::integer, ") + p("g", i) + QLatin1String("::integer, ") + p("st", i)
+                      + QLatin1String("::varchar)");
+    for (int k = 0; k < s.goods; ++k) goodsNames << QLatin1Char('(') + p("kg", k) + QLatin1String("::integer)");
+    // a new document locks the keys in hand; a stored one those of its stored lines as well,
+    // each under the warehouse of its row
+    const QString stored = s.stored ? QStringLiteral("SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st"
+                                                     " FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail d"
+                                                     " ON d.InOutRecnum = h.InOutRecnum WHERE h.InOutRecnum IN (:a, :b)")
+                                    : QString();
+    const QString typed = values.isEmpty() ? QString()
+                                           : QStringLiteral("SELECT * FROM (VALUES ") + values.join(QLatin1String(", "))
+                                                 + QStringLiteral(") v(s, g, st)");
+    // the keeps in a subquery of their own (OFFSET 0: never merged into the outer one; each of
+    // its columns read by the outer one, or the planner leaves it out), worked out before the
+    // outer row's lock count
+    const QString keeps = QStringLiteral("SELECT ") + (s.persons == 0 ? QStringLiteral("NULL::text") : keptPersonsText(s.persons))
+                          + QStringLiteral(" AS kept, ")
+                          // each goods by its key, in ascending order
+                          + (s.goods == 0 ? QStringLiteral("0::bigint")
+                                          : QStringLiteral("(SELECT count(*) FROM (VALUES ") + goodsNames.join(QLatin1String(", "))
+                                                + QStringLiteral(") v(g) CROSS JOIN LATERAL (SELECT 1 FROM GoodsInfoList"
+                                                                 " WHERE GoodsCode = v.g FOR KEY SHARE) kg)"))
+                          + QStringLiteral(" AS goods OFFSET 0");
+    return QStringLiteral("SELECT (SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM (")
+           + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
+           + QStringLiteral(") u ORDER BY 1, 2, 3) k), kp.kept, kp.goods")
+           + (s.drawsRecnum ? QStringLiteral(", nextval(pg_get_serial_sequence('StoreGoodsInOut', 'inoutrecnum'))") : QString())
+           + QStringLiteral(" FROM (") + keeps + QStringLiteral(") kp");
+}
+
+} // namespace
+
 // The statement that opens the save's hold. The persons it names and the goods of the lines it
 // writes are kept first (FOR KEY SHARE, to the commit: a delete of one waits, then finds the
 // lines); then the stock keys of the stored lines (a re-save takes them back) and of the lines
@@ -321,13 +398,12 @@ StepResult StockDocument::saveStockTest(const StockTest& t)
 StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons, const QVector<LineValues>& out,
                                               const QVector<LineValues>& in, int* newRecnum)
 {
-    QStringList values, goodsNames;
     QList<int> goods;
-    SqlParams params{{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}};
+    SqlParams params;
+    params.reserve(2 + 4 * (out.size() + in.size()) + 2);
+    params.add(QStringLiteral(":a"), rows.outRec).add(QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec);
     int i = 0;
     auto add = [&](int store, const LineValues& l) {
-        values << QLatin1Char('(') + p("s", i) + QLatin1String("::integer, ") + p("g", i) + QLatin1String("::integer, ") + p("st", i)
-                      + QLatin1String("::varchar)");
         params.add(p("s", i), store).add(p("g", i), l.GoodsCode).add(p("st", i), l.GoodsState);
         ++i;
         if (!goods.contains(l.GoodsCode)) goods << l.GoodsCode;
@@ -335,39 +411,13 @@ StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<
     for (const LineValues& l : out) add(header_.StoreID, l);
     for (const LineValues& l : in) add(header_.InStoreID, l);
     if (newRecnum) *newRecnum = 0;
-    if (values.isEmpty() && rows.outRec <= 0) return keepPersons(db(), persons);
+    if (i == 0 && rows.outRec <= 0) return keepPersons(db(), persons);
     std::sort(goods.begin(), goods.end());
-    for (int k = 0; k < goods.size(); ++k) {
-        goodsNames << QLatin1Char('(') + p("kg", k) + QLatin1String("::integer)");
-        params.add(p("kg", k), goods[k]);
-    }
-    // a new document locks the keys in hand; a stored one those of its stored lines as well,
-    // each under the warehouse of its row
-    const QString stored = rows.outRec > 0 ? QStringLiteral("SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st"
-                                                            " FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail d"
-                                                            " ON d.InOutRecnum = h.InOutRecnum WHERE h.InOutRecnum IN (:a, :b)")
-                                           : QString();
-    const QString typed = values.isEmpty() ? QString()
-                                           : QStringLiteral("SELECT * FROM (VALUES ") + values.join(QLatin1String(", "))
-                                                 + QStringLiteral(") v(s, g, st)");
+    for (int k = 0; k < goods.size(); ++k) params.add(p("kg", k), goods[k]);
     const QStringList codes = personsToKeep(persons);
-    // the keeps in a subquery of their own (OFFSET 0: never merged into the outer one; each of
-    // its columns read by the outer one, or the planner leaves it out), worked out before the
-    // outer row's lock count
-    const QString keeps = QStringLiteral("SELECT ") + (codes.isEmpty() ? QStringLiteral("NULL::text") : keptPersonsItem(codes, params))
-                          + QStringLiteral(" AS kept, ")
-                          // each goods by its key, in ascending order
-                          + (goods.isEmpty() ? QStringLiteral("0::bigint")
-                                             : QStringLiteral("(SELECT count(*) FROM (VALUES ") + goodsNames.join(QLatin1String(", "))
-                                                   + QStringLiteral(") v(g) CROSS JOIN LATERAL (SELECT 1 FROM GoodsInfoList"
-                                                                    " WHERE GoodsCode = v.g FOR KEY SHARE) kg)"))
-                          + QStringLiteral(" AS goods OFFSET 0");
-    SqlResult r = db().run(QStringLiteral("SELECT (SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM (")
-                               + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
-                               + QStringLiteral(") u ORDER BY 1, 2, 3) k), kp.kept, kp.goods")
-                               + (newRecnum ? QStringLiteral(", nextval(pg_get_serial_sequence('StoreGoodsInOut', 'inoutrecnum'))")
-                                            : QString())
-                               + QStringLiteral(" FROM (") + keeps + QStringLiteral(") kp"),
+    keptPersonsParams(codes, params);
+    thread_local SqlTextMemo<HoldShape> texts;
+    SqlResult r = db().run(texts.text(HoldShape{i, int(goods.size()), int(codes.size()), rows.outRec > 0, newRecnum != nullptr}, holdText),
                            params);
     const bool answered = r.next();
     if (newRecnum) *newRecnum = answered ? r.value(3).toInt() : 0;
@@ -420,19 +470,19 @@ StepResult StockDocument::approvalStockTest(const Locked& rows)
                                                    " GROUP BY 1, 2) m ON m.GoodsCode = d.GoodsCode AND m.GoodsState = d.GoodsState"
                                                    " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
                            params);
-    QHash<QString, Currency> moved, taken;
+    QHash<GoodsKey, Currency> moved, taken;
     if (oneRow)
         while (l.next()) {
-            const Currency amount = Currency::fromVariant(l.value(2));
-            moved[key(l.value(0).toInt(), l.value(1).toString())] += outbound ? -amount : amount;
+            const Currency amount = l.currency(2);
+            moved[GoodsKey{l.value(0).toInt(), l.value(1).toString()}] += outbound ? -amount : amount;
         }
     for (int row = 0; l.seek(row); ++row) {
         const int goods = l.value(0).toInt();
-        const QString k = key(goods, l.value(1).toString());
-        const Currency amount = Currency::fromVariant(l.value(2));
+        const GoodsKey k{goods, l.value(1).toString()};
+        const Currency amount = l.currency(2);
         Currency& sum = taken[k];
         sum += outbound ? amount : -amount;
-        if ((Currency::fromVariant(l.value(3)) - moved.value(k) - sum).isNegative()) {
+        if ((l.currency(3) - moved.value(k) - sum).isNegative()) {
             SqlResult g = db().run(QStringLiteral("SELECT SelfCode, GoodsName FROM GoodsInfoList WHERE GoodsCode = :g"),
                                    {{QStringLiteral(":g"), goods}});
             const bool named = g.next();
@@ -515,17 +565,59 @@ StepResult StockDocument::reportOrder(const Locked& rows, bool back)
     return StepResult::done();
 }
 
+namespace {
+
+// What decides the text of a header's write: its columns, whether it draws its number,
+// whether it updates a row, and whether a new row's key is given.
+struct HeaderShape {
+    QStringList cols;
+    bool drawn = false, update = false, given = false;
+
+    bool operator==(const HeaderShape& o) const
+    {
+        return drawn == o.drawn && update == o.update && given == o.given && sameTexts(cols, o.cols);
+    }
+};
+
+QString headerText(const HeaderShape& s)
+{
+    QStringList cols = s.cols;
+    QStringList names;
+    for (int i = 0; i < cols.size(); ++i) {
+        // a document date left empty becomes the server's time
+        names << (cols[i] == QLatin1String("InOutDate") ? QStringLiteral("coalesce(%1::timestamp, localtimestamp)").arg(p("v", i))
+                  : i == 0 && s.drawn                    ? QStringLiteral("nullif(btrim(dbo.fn_GetDanCode(getdate(), :nk)), '')")
+                                                         : p("v", i));
+    }
+    if (s.update) {
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + names[i];
+        return QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
+               + QStringLiteral(" WHERE InOutRecnum = :r RETURNING InOutRecnum, InOutNo");
+    }
+    if (s.given) {
+        cols.prepend(QStringLiteral("InOutRecnum"));
+        names.prepend(QStringLiteral(":newrec"));
+    }
+    return QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+           + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING InOutRecnum, InOutNo");
+}
+
+} // namespace
+
 StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, const QString& number, const Currency& money,
                                                       bool given) const
 {
     HeaderWrite w;
     // the row's direction; its state as the life cycle has an edit leave it
     const int direction = outRow ? kind_.startFlags() : (kind_.startFlags() & ~stockflag::Outbound);
-    QStringList cols{QStringLiteral("InOutNo"),    QStringLiteral("InOutType"),
-                     QStringLiteral("InOutDate"),  QStringLiteral("StoreID"),    QStringLiteral("ClientID"),
-                     QStringLiteral("DepartID"),   QStringLiteral("SellMan"),    QStringLiteral("ShiyongMan"),
-                     QStringLiteral("ZDMan"),      QStringLiteral("UserName"),   QStringLiteral("UserTele"),
-                     QStringLiteral("UserAddress"), QStringLiteral("Note"),      QStringLiteral("DJMoneys")};
+    HeaderShape shape;
+    QStringList& cols = shape.cols;
+    cols = QStringList{QStringLiteral("InOutNo"),    QStringLiteral("InOutType"),
+                       QStringLiteral("InOutDate"),  QStringLiteral("StoreID"),    QStringLiteral("ClientID"),
+                       QStringLiteral("DepartID"),   QStringLiteral("SellMan"),    QStringLiteral("ShiyongMan"),
+                       QStringLiteral("ZDMan"),      QStringLiteral("UserName"),   QStringLiteral("UserTele"),
+                       QStringLiteral("UserAddress"), QStringLiteral("Note"),      QStringLiteral("DJMoneys")};
     const QString shiyong = header_.ShiyongMan.trimmed();
     // without a number the row draws the next of the kind's series in its own statement
     const bool drawn = w.drawn = number.isEmpty();
@@ -551,30 +643,16 @@ StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, c
         cols << c;
         values << kind_.headerValue(*this, c);
     }
+    shape.drawn = drawn;
+    shape.update = recnum > 0;
+    shape.given = given && recnum <= 0;
+    thread_local SqlTextMemo<HeaderShape> texts;
+    w.sql = texts.text(shape, headerText);
     SqlParams& params = w.params;
-    QStringList names;
-    for (int i = 0; i < cols.size(); ++i) {
-        // a document date left empty becomes the server's time
-        names << (cols[i] == QLatin1String("InOutDate") ? QStringLiteral("coalesce(%1::timestamp, localtimestamp)").arg(p("v", i))
-                  : i == 0 && drawn                      ? QStringLiteral("nullif(btrim(dbo.fn_GetDanCode(getdate(), :nk)), '')")
-                                                         : p("v", i));
-        params.add(p("v", i), values[i]);
-    }
+    params.reserve(cols.size() + 2);
+    for (int i = 0; i < cols.size(); ++i) params.add(p("v", i), values[i]);
     if (drawn) params.add(QStringLiteral(":nk"), kind_.numberingKind());
-    if (recnum > 0) {
-        QStringList sets;
-        for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + names[i];
-        params.add(QStringLiteral(":r"), recnum);
-        w.sql = QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
-                + QStringLiteral(" WHERE InOutRecnum = :r RETURNING InOutRecnum, InOutNo");
-    } else {
-        if (given) {
-            cols.prepend(QStringLiteral("InOutRecnum"));
-            names.prepend(QStringLiteral(":newrec"));
-        }
-        w.sql = QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
-                + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING InOutRecnum, InOutNo");
-    }
+    if (recnum > 0) params.add(QStringLiteral(":r"), recnum);
     return w;
 }
 

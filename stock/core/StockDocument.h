@@ -177,6 +177,9 @@ private:
     std::unique_ptr<GoodsLines> inList_;
     StockTotals totals_;
     bool suspended_ = false;
+    // whether the lines carry a pair's in prices, as their fields were last looked at
+    bool inPrices_ = false;
+    int inPricesOf_ = -1;
 };
 
 } // namespace stock

@@ -1,4 +1,6 @@
 #include "StockKind.h"
+
+#include "db/SqlText.h"
 #include "docs/LifeCycle.h"
 
 #include "StockDocument.h"
@@ -23,15 +25,30 @@ QStringList personsToKeep(const QVector<NamedPerson>& persons)
     return codes;
 }
 
+QString keptPersonsText(int codes)
+{
+    struct Shape {
+        int codes = 0;
+        bool operator==(const Shape& o) const { return codes == o.codes; }
+    };
+    thread_local SqlTextMemo<Shape> texts;
+    return texts.text(Shape{codes}, [](const Shape& s) {
+        QStringList names;
+        for (int i = 0; i < s.codes; ++i) names << SqlParams::numbered("kp", i);
+        return QStringLiteral("(SELECT string_agg(C_code, chr(31)) FROM (SELECT C_code FROM DepartPeson WHERE C_code IN (")
+               + names.join(QLatin1String(", ")) + QStringLiteral(") FOR KEY SHARE) kp)");
+    });
+}
+
+void keptPersonsParams(const QStringList& codes, SqlParams& params)
+{
+    for (int i = 0; i < codes.size(); ++i) params.add(SqlParams::numbered("kp", i), codes[i]);
+}
+
 QString keptPersonsItem(const QStringList& codes, SqlParams& params)
 {
-    QStringList names;
-    for (int i = 0; i < codes.size(); ++i) {
-        names << QStringLiteral(":kp%1").arg(i);
-        params.add(names.last(), codes[i]);
-    }
-    return QStringLiteral("(SELECT string_agg(C_code, chr(31)) FROM (SELECT C_code FROM DepartPeson WHERE C_code IN (")
-        + names.join(QLatin1String(", ")) + QStringLiteral(") FOR KEY SHARE) kp)");
+    keptPersonsParams(codes, params);
+    return keptPersonsText(int(codes.size()));
 }
 
 StepResult judgeKeptPersons(const QVector<NamedPerson>& persons, const QStringList& codes, const QString& kept)

@@ -73,9 +73,12 @@ StepResult keepPersons(Connection& db, const QVector<NamedPerson>& persons);
 // The same in parts, for a step that reads the persons in a statement it sends anyway: the
 // codes to keep (the administrator's account and empty codes left out, each once), a select
 // item that keeps them and gives the codes kept (joined by keptPersonsSeparator; its values
-// named ":kp0" …, added to params), and the answer on what it gave.
+// named ":kp0" …, added to params), and the answer on what it gave. keptPersonsText is the
+// item for so many codes (the same text object each time), keptPersonsParams their values.
 QStringList personsToKeep(const QVector<NamedPerson>& persons);
 QString keptPersonsItem(const QStringList& codes, SqlParams& params);
+QString keptPersonsText(int codes);
+void keptPersonsParams(const QStringList& codes, SqlParams& params);
 inline constexpr QChar keptPersonsSeparator = QChar(0x1f);
 StepResult judgeKeptPersons(const QVector<NamedPerson>& persons, const QStringList& codes, const QString& kept);
 

@@ -6,6 +6,7 @@
 #include "MoneyTexts.h"
 #include "docs/MemberJournalRow.h"
 #include "db/Connection.h"
+#include "db/SqlText.h"
 #include "docs/Coupons.h"
 #include "names/NumberingKinds.h"
 #include "names/PrintKinds.h"
@@ -315,24 +316,32 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
                     {row.Bank2, 3, moneytext::NoBankAccount2, "BankID2"},
                     {row.Bank3, 3, moneytext::NoBankAccount3, "BankID3"}};
     const QString person = row.SyMan.trimmed();
-    QStringList holds, present;
+    // the holds in the statement: the accounts chosen (by their place), and the person
+    // (the administrator's account is the one operator without a staff row: it keeps nothing)
+    int chosen = 0;
+    for (int i = 0; i < 4; ++i)
+        if (accounts[i].a.chosen()) chosen |= 1 << i;
+    const bool keepsPerson = !person.isEmpty() && !IsAdminAccount(person);
+    const auto holdItems = [chosen, keepsPerson] {
+        QStringList holds;
+        for (int i = 0; i < 4; ++i)
+            if (chosen & (1 << i))
+                holds << QStringLiteral("(SELECT KemuID FROM CanshuInit WHERE KemuID = :a%1 AND KemuFlag = :k%1 FOR SHARE) AS h%1").arg(i);
+        if (keepsPerson)
+            holds << QStringLiteral("(SELECT 1 FROM %1 WHERE %2 = :person FOR KEY SHARE) AS hp").arg(KeptRow::staff().table, KeptRow::staff().idColumn);
+        return holds;
+    };
+    const bool holding = chosen != 0 || keepsPerson;
     SqlParams hp;
     for (int i = 0; i < 4; ++i) {
-        if (!accounts[i].a.chosen()) continue;
-        holds << QStringLiteral("(SELECT KemuID FROM CanshuInit WHERE KemuID = :a%1 AND KemuFlag = :k%1 FOR SHARE) AS h%1").arg(i);
-        present << QStringLiteral("h%1 IS NOT NULL").arg(i);
-        hp.add(QStringLiteral(":a%1").arg(i), accounts[i].a.accountId);
-        hp.add(QStringLiteral(":k%1").arg(i), accounts[i].kind);
+        if (!(chosen & (1 << i))) continue;
+        hp.add(SqlParams::numbered("a", i), accounts[i].a.accountId);
+        hp.add(SqlParams::numbered("k", i), accounts[i].kind);
     }
-    // (the administrator's account is the one operator without a staff row: it keeps nothing)
-    if (!person.isEmpty() && !IsAdminAccount(person)) {
-        holds << QStringLiteral("(SELECT 1 FROM %1 WHERE %2 = :person FOR KEY SHARE) AS hp").arg(KeptRow::staff().table, KeptRow::staff().idColumn);
-        present << QStringLiteral("hp IS NOT NULL");
-        hp.add(QStringLiteral(":person"), person);
-    }
+    if (keepsPerson) hp.add(QStringLiteral(":person"), person);
     // what is missing, named as the dialog names it
     const auto missing = [&]() -> StepResult {
-        SqlResult now = db.run(QStringLiteral("SELECT ") + holds.join(QLatin1String(", ")), hp);
+        SqlResult now = db.run(QStringLiteral("SELECT ") + holdItems().join(QLatin1String(", ")), hp);
         if (!now.next()) throw std::logic_error("a SELECT without FROM gave no row");
         int at = 0;
         for (const auto& acc : accounts) {
@@ -340,7 +349,7 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
             if (now.isNull(at++)) return StepResult::refuse(acc.missing, QLatin1String(acc.box));
         }
         // a person gone: the refusal as every save that keeps a person words it
-        if (!person.isEmpty() && !IsAdminAccount(person) && now.isNull(at))
+        if (keepsPerson && now.isNull(at))
             if (StepResult kept = keepRowByCode(db, KeptRow::staff(), person,
                                                 row.SyManCaption.trimmed().isEmpty() ? QStringLiteral("经手人") : row.SyManCaption.trimmed(),
                                                 row.SyManText, QStringLiteral("InputMan"));
@@ -349,9 +358,9 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
         return StepResult::done();
     };
 
-    auto pair = [](const AccountAmount& a, const char* id, const char* money, SqlParams& p) {
-        p.add(QString::fromLatin1(id), a.chosen() ? QVariant(a.accountId) : QVariant());
-        p.add(QString::fromLatin1(money), a.chosen() ? moneyOrNull(a.amount) : QVariant());
+    auto pair = [](const AccountAmount& a, const QString& id, const QString& money, SqlParams& p) {
+        p.add(id, a.chosen() ? QVariant(a.accountId) : QVariant());
+        p.add(money, a.chosen() ? moneyOrNull(a.amount) : QVariant());
     };
     SqlParams p{{QStringLiteral(":kind"), profile.numberingKind},
                 {QStringLiteral(":inout"), int(profile.direction)},
@@ -374,10 +383,10 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
                 {QStringLiteral(":oname"), row.OnthName.trimmed()},
                 {QStringLiteral(":omoney"), moneyOrNull(row.OnthMoney)},
                 {QStringLiteral(":come"), row.ComeNote}};
-    pair(row.Cash, ":cash", ":cashm", p);
-    pair(row.Bank, ":bank", ":bankm", p);
-    pair(row.Bank2, ":bank2", ":bankm2", p);
-    pair(row.Bank3, ":bank3", ":bankm3", p);
+    pair(row.Cash, QStringLiteral(":cash"), QStringLiteral(":cashm"), p);
+    pair(row.Bank, QStringLiteral(":bank"), QStringLiteral(":bankm"), p);
+    pair(row.Bank2, QStringLiteral(":bank2"), QStringLiteral(":bankm2"), p);
+    pair(row.Bank3, QStringLiteral(":bank3"), QStringLiteral(":bankm3"), p);
     for (const auto& [name, value] : hp.items()) p.add(name, value);
 
     // The row is written once, with its number: the number is drawn inside the INSERT (the
@@ -386,30 +395,47 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
     // hold finds its row missing.
     for (const auto& [name, value] : steps.withRowValues.items()) p.add(name, value);
     SavedMoney s;
-    const QString numbered =
-        (holds.isEmpty() ? QStringLiteral("WITH ")
-                         : QStringLiteral("WITH h AS MATERIALIZED (SELECT ") + holds.join(QLatin1String(", ")) + QStringLiteral("), "))
-        + QStringLiteral("n AS MATERIALIZED (SELECT nextval(pg_get_serial_sequence('finsyinfo', 'syrecnum'))::integer AS id,"
-                         " dbo.fn_GetDanCode(getdate(), :kind) AS no")
-        + (holds.isEmpty() ? QString() : QStringLiteral(" FROM h WHERE ") + present.join(QLatin1String(" AND "))) + QLatin1Char(')');
-    const QString insert = QStringLiteral(
-        "INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
-        " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
-        " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
-        " OnthName, OnthMoney, ComeNote) SELECT id,"
-        " CASE WHEN btrim(coalesce(no, '')) = '' THEN id::text ELSE no END,"
-        " :inout, :type, :fix, :car, :member, :memberid, :user,"
-        " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
-        " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
-        " :oname, :omoney, :come FROM n RETURNING SyRecnum, DanJucode");
-    // the rows that go with it read it as m (a data-modifying WITH runs whether or not the
-    // statement reads it)
+    // the statement's text, the same for the same holds and rows that go with the row
+    struct Shape {
+        int chosen = 0;
+        bool keepsPerson = false;
+        QString withRow;
+        bool operator==(const Shape& o) const
+        {
+            return chosen == o.chosen && keepsPerson == o.keepsPerson && sameText(withRow, o.withRow);
+        }
+    };
+    thread_local SqlTextMemo<Shape> texts;
+    const QString sql = texts.text(Shape{chosen, keepsPerson, steps.withRow}, [&holdItems](const Shape& shape) {
+        QStringList present;
+        for (int i = 0; i < 4; ++i)
+            if (shape.chosen & (1 << i)) present << QStringLiteral("h%1 IS NOT NULL").arg(i);
+        if (shape.keepsPerson) present << QStringLiteral("hp IS NOT NULL");
+        const QString numbered =
+            (present.isEmpty() ? QStringLiteral("WITH ")
+                               : QStringLiteral("WITH h AS MATERIALIZED (SELECT ") + holdItems().join(QLatin1String(", ")) + QStringLiteral("), "))
+            + QStringLiteral("n AS MATERIALIZED (SELECT nextval(pg_get_serial_sequence('finsyinfo', 'syrecnum'))::integer AS id,"
+                             " dbo.fn_GetDanCode(getdate(), :kind) AS no")
+            + (present.isEmpty() ? QString() : QStringLiteral(" FROM h WHERE ") + present.join(QLatin1String(" AND "))) + QLatin1Char(')');
+        const QString insert = QStringLiteral(
+            "INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
+            " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
+            " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
+            " OnthName, OnthMoney, ComeNote) SELECT id,"
+            " CASE WHEN btrim(coalesce(no, '')) = '' THEN id::text ELSE no END,"
+            " :inout, :type, :fix, :car, :member, :memberid, :user,"
+            " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
+            " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
+            " :oname, :omoney, :come FROM n RETURNING SyRecnum, DanJucode");
+        // the rows that go with it read it as m (a data-modifying WITH runs whether or not the
+        // statement reads it)
+        return shape.withRow.isEmpty() ? numbered + QLatin1Char(' ') + insert
+                                       : numbered + QStringLiteral(", m AS (") + insert + QStringLiteral("), w AS (") + shape.withRow
+                                             + QStringLiteral(") SELECT SyRecnum, DanJucode FROM m");
+    });
     SqlResult saved;
     try {
-        saved = db.run(steps.withRow.isEmpty() ? numbered + QLatin1Char(' ') + insert
-                                               : numbered + QStringLiteral(", m AS (") + insert + QStringLiteral("), w AS (")
-                                                     + steps.withRow + QStringLiteral(") SELECT SyRecnum, DanJucode FROM m"),
-                       p);
+        saved = db.run(sql, p);
     } catch (const DbError&) {
         // a row written for a document that is gone or out of reach: the refusal its lock
         // gives, not the write's failure (the transaction has failed: nothing more is read)
@@ -429,7 +455,7 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
     if (heldLater)
         if (StepResult r = judge(heldLater()); !r) return r;
     if (!saved.next()) {
-        if (!holds.isEmpty())
+        if (holding)
             if (StepResult r = missing(); !r) return r;
         throw std::logic_error("an INSERT … RETURNING gave no row");
     }
@@ -463,36 +489,49 @@ QString DocumentScopeTest(const Workstation& ws, const DocumentScope& scope, Sql
 
 namespace {
 
-// The statement that locks (and settles) the document, and the reading of its answer.
+// The statement that locks (and settles) the document, and the reading of its answer. Its text
+// is made once for each scope test, set of types and settlement.
 QString holdStockStatement(const Workstation& ws, int InOutRecnum, const QVector<int>& types, const DocumentScope& scope,
                            const DocumentSettlement* settle, SqlParams& p)
 {
     p.add(QStringLiteral(":r"), InOutRecnum);
-    const QString inScope = DocumentScopeTest(ws, scope, p);
-    const QString held = QStringLiteral("SELECT coalesce(DJMoneys, 0) AS amount, coalesce(ClientID, 0) AS partner,"
-                                        " coalesce(CustomID, 0) AS member, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) AS open,"
-                                        " coalesce(InOutFlags, 0) AS flags, ")
-                         + inScope + QStringLiteral(" AS inscope FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (") + typeList(types)
-                         + QStringLiteral(") FOR UPDATE");
-    if (!settle) return held;
-    // one UPDATE of the document, whatever it settles, after the lock in the same statement:
-    // its row and its reminders' trigger are written once per receipt, and the row read is the
-    // one locked, as it stood before
-    QString set = QStringLiteral("SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = ")
-                  + PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate"));
-    if (settle->ledgerToo)
-        set += QStringLiteral(", SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = ") + PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"));
-    p.add(QStringLiteral(":m"), settle->amount.toVariant());
-    p.add(QStringLiteral(":next"), settle->nextDate.isValid() ? QVariant(settle->nextDate) : QVariant());
-    return QStringLiteral("WITH d AS MATERIALIZED (") + held + QStringLiteral("), s AS (UPDATE StoreGoodsInOut SET ") + set
-           + QStringLiteral(" WHERE InOutRecnum = :r AND EXISTS (SELECT 1 FROM d) RETURNING 1) SELECT * FROM d");
+    struct Shape {
+        QString inScope;
+        QVector<int> types;
+        int settles = 0;   // 0: only locked; 1: settled; 2: settled in the ledger too
+        bool operator==(const Shape& o) const { return settles == o.settles && types == o.types && sameText(inScope, o.inScope); }
+    };
+    Shape shape{DocumentScopeTest(ws, scope, p), types, !settle ? 0 : settle->ledgerToo ? 2 : 1};
+    if (settle) {
+        p.add(QStringLiteral(":m"), settle->amount.toVariant());
+        p.add(QStringLiteral(":next"), settle->nextDate.isValid() ? QVariant(settle->nextDate) : QVariant());
+    }
+    thread_local SqlTextMemo<Shape> texts;
+    return texts.text(shape, [](const Shape& s) {
+        const QString held = QStringLiteral("SELECT coalesce(DJMoneys, 0) AS amount, coalesce(ClientID, 0) AS partner,"
+                                            " coalesce(CustomID, 0) AS member, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) AS open,"
+                                            " coalesce(InOutFlags, 0) AS flags, ")
+                             + s.inScope + QStringLiteral(" AS inscope FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (")
+                             + typeList(s.types) + QStringLiteral(") FOR UPDATE");
+        if (s.settles == 0) return held;
+        // one UPDATE of the document, whatever it settles, after the lock in the same statement:
+        // its row and its reminders' trigger are written once per receipt, and the row read is the
+        // one locked, as it stood before
+        QString set = QStringLiteral("SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = ")
+                      + PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate"));
+        if (s.settles == 2)
+            set += QStringLiteral(", SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = ")
+                   + PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"));
+        return QStringLiteral("WITH d AS MATERIALIZED (") + held + QStringLiteral("), s AS (UPDATE StoreGoodsInOut SET ") + set
+               + QStringLiteral(" WHERE InOutRecnum = :r AND EXISTS (SELECT 1 FROM d) RETURNING 1) SELECT * FROM d");
+    });
 }
 
 std::optional<HeldDocument> readHeld(SqlResult r)
 {
     if (!r.next()) return std::nullopt;
-    HeldDocument document{Currency::fromVariant(r.value(0)), r.value(1).toInt(), r.value(2).toInt()};
-    document.open = Currency::fromVariant(r.value(3));
+    HeldDocument document{r.currency(0), r.value(1).toInt(), r.value(2).toInt()};
+    document.open = r.currency(3);
     document.flags = r.value(4).toInt();
     document.inScope = r.value(5).toBool();
     return document;

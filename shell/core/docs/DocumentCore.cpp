@@ -3,6 +3,7 @@
 #include "LoginState.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "db/SqlText.h"
 #include "names/Documents.h"
 
 namespace {
@@ -70,6 +71,26 @@ bool DocumentHeader::setValue(const QString& field, const QVariant& v)
     else if (is(field, "Note")) Note = textOf(v);
     else return false;
     return true;
+}
+
+qsizetype DocumentHeader::findExtra(const QString& column) const
+{
+    for (qsizetype i = 0; i < extra_.size(); ++i)
+        if (sameText(extra_[i].first, column) || extra_[i].first.compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant DocumentHeader::extra(const QString& column) const
+{
+    const qsizetype i = findExtra(column);
+    return i < 0 ? QVariant() : extra_[i].second;
+}
+
+void DocumentHeader::setExtra(const QString& column, const QVariant& value)
+{
+    const qsizetype i = findExtra(column);
+    if (i < 0) extra_.push_back({column, value});
+    else extra_[i].second = value;
 }
 
 void DocumentHeader::read(const DataSet& h, const QStringList& extraColumns)

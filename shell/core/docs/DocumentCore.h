@@ -72,8 +72,8 @@ struct DocumentHeader {
     int changes = 0;
 
     // The kind's own columns, by name without regard to case.
-    QVariant extra(const QString& column) const { return extra_.value(column.toLower()); }
-    void setExtra(const QString& column, const QVariant& value) { extra_.insert(column.toLower(), value); }
+    QVariant extra(const QString& column) const;
+    void setExtra(const QString& column, const QVariant& value);
     void clearExtra() { extra_.clear(); }
 
     // One of the columns above as a form binds it (NULL for "none"); false for any other
@@ -84,7 +84,9 @@ struct DocumentHeader {
     void read(const DataSet& row, const QStringList& extraColumns);
 
 private:
-    QVariantHash extra_;
+    // a dozen at most, looked up by the kind's constant names: found where they stand
+    qsizetype findExtra(const QString& column) const;
+    QVector<std::pair<QString, QVariant>> extra_;
 };
 
 // The header's columns as its save holds them against the operator's scopes before it writes

@@ -5,6 +5,7 @@
 #include "SysLog.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "db/SqlText.h"
 
 namespace lifecycle {
 
@@ -37,11 +38,20 @@ QString kindWhere(const DocKind& k, SqlParams& p, FoundBy by = FoundBy::Other)
     return w;
 }
 
+// The values rowWhere names.
+void rowWhereParams(const DocKind& k, const QVariant& id, SqlParams& p)
+{
+    p.add(QStringLiteral(":id"), id);
+    if (!k.kindColumn.isEmpty()) p.add(QStringLiteral(":kind"), k.kindValue);
+}
+
 // "… WHERE key = :id" and the kind's conditions.
 QString rowWhere(const DocKind& k, const QVariant& id, SqlParams& p)
 {
-    p.add(QStringLiteral(":id"), id);
-    return QStringLiteral(" WHERE %1 = :id").arg(k.key) + kindWhere(k, p, FoundBy::Key);
+    SqlParams unused;   // named here, bound by rowWhereParams
+    const QString w = QStringLiteral(" WHERE %1 = :id").arg(k.key) + kindWhere(k, unused, FoundBy::Key);
+    rowWhereParams(k, id, p);
+    return w;
 }
 
 // The same for the row and, where the kind has one, its paired row.
@@ -99,29 +109,22 @@ QString marksReturning(const DocKind& k, Marks marks, const QString& prefix = QS
     return QStringLiteral(" RETURNING ") + c.join(QLatin1String(", "));
 }
 
-// The marks the current row of r holds under their names with prefix (marksReturning): none
-// or "m_".
-void takeMarks(const SqlResult& r, StepMarks& m, const QString& prefix = QString())
+// The marks the current row of r holds where marksReturning put them, its first column (the
+// key) at base: the state and the version, then the mark columns of the step.
+void takeMarks(const SqlResult& r, StepMarks& m, const DocKind& k, Marks marks, int base)
 {
-    // the names looked up, made once
-    static const QStringList plain{QStringLiteral("flags"), QStringLiteral("version"), QStringLiteral("printman"),
-                                   QStringLiteral("printcount"), QStringLiteral("printdate"), QStringLiteral("checkman"),
-                                   QStringLiteral("checkdate"), QStringLiteral("rejectman"), QStringLiteral("rejectdate"),
-                                   QStringLiteral("rejectnote")};
-    static const QStringList prefixed = [] {
-        QStringList l;
-        for (const QString& n : plain) l << QStringLiteral("m_") + n;
-        return l;
-    }();
-    Q_ASSERT(prefix.isEmpty() || prefix == QLatin1String("m_"));
-    const QStringList& names = prefix.isEmpty() ? plain : prefixed;
     m.taken = true;
-    m.flags = r.value(names[0]).toInt();
-    m.version = r.value(names[1]).toString();
-    int at = 2;
-    for (std::optional<QVariant>* into : {&m.printMan, &m.printCount, &m.printDate, &m.checkMan, &m.checkDate, &m.rejectMan,
-                                          &m.rejectDate, &m.rejectNote}) {
-        if (const int col = r.columnIndex(names[at++]); col >= 0) *into = r.isNull(col) ? QVariant() : r.value(col);
+    m.flags = r.value(base + 1).toInt();
+    m.version = r.value(base + 2).toString();
+    int at = base + 3;
+    for (const auto& [column, as] : markColumns(k, marks)) {
+        std::optional<QVariant>* into = nullptr;
+        for (const auto& [name, field] : {std::pair{"printman", &m.printMan}, {"printcount", &m.printCount}, {"printdate", &m.printDate},
+                                          {"checkman", &m.checkMan}, {"checkdate", &m.checkDate}, {"rejectman", &m.rejectMan},
+                                          {"rejectdate", &m.rejectDate}, {"rejectnote", &m.rejectNote}})
+            if (qstrcmp(name, as) == 0) into = field;
+        if (into) *into = r.isNull(at) ? QVariant() : r.value(at);
+        ++at;
     }
 }
 
@@ -141,8 +144,14 @@ int updateMarked(const DocKind& k, const KindRow& row, Marks marks, const QStrin
     SqlResult r = db.run(sql + marksReturning(k, marks), p);
     const QString self = row.id.toString().trimmed();
     while (r.next())
-        if (r.value(QStringLiteral("rowkey")).toString().trimmed() == self) takeMarks(r, row.marks);
+        if (r.value(0).toString().trimmed() == self) takeMarks(r, row.marks, k, marks, 0);
     return r.size();
+}
+
+// The values scopeTest names.
+void scopeParams(const DocKind& k, const Workstation& ws, SqlParams& p)
+{
+    if (!k.makerColumn.isEmpty() && ws.scopes.ownRecordsOnly) p.add(QStringLiteral(":scopeop"), ws.operatorId);
 }
 
 // The operator's scopes of the kind as one test on its row (no alias), or empty where none
@@ -155,17 +164,16 @@ QString scopeTest(const DocKind& k, const Workstation& ws, SqlParams& p)
     if (!k.storeColumn.isEmpty() && s.stores.isLimited()) test += s.stores.condition(QString(), k.storeColumn);
     if (!k.partnerColumn.isEmpty() && s.partners(k.partnerKind).isLimited())
         test += s.partners(k.partnerKind).condition(QString(), k.partnerColumn);
-    if (!k.makerColumn.isEmpty() && s.ownRecordsOnly) {
-        test += QStringLiteral(" AND coalesce(%1, '') = :scopeop").arg(k.makerColumn);
-        p.add(QStringLiteral(":scopeop"), ws.operatorId);
-    }
+    if (!k.makerColumn.isEmpty() && s.ownRecordsOnly) test += QStringLiteral(" AND coalesce(%1, '') = :scopeop").arg(k.makerColumn);
+    scopeParams(k, ws, p);
     return test.isEmpty() ? QString() : QStringLiteral("(true") + test + QLatin1Char(')');
 }
 
 // What a step reads of the kind's row (of FROM k.table, no alias): its state, whether it is
 // printed and completed, its print count, number, version and key, with ws whether it lies in
-// ws's scopes, its change count where the kind keeps one, and the kind's rowColumns.
-QString rowColumns(const DocKind& k, SqlParams& p, const Workstation* ws)
+// ws's scopes (scoped: where they limit him), its change count where the kind keeps one, and
+// the kind's rowColumns.
+QString rowColumns(const DocKind& k, SqlParams& p, const Workstation* ws, bool* scoped = nullptr)
 {
     QString printed = k.bits.printed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.printed) : QStringLiteral("false");
     if (!k.printDateColumn.isEmpty() && k.printMarks == PrintMarks::FirstKept)
@@ -175,8 +183,12 @@ QString rowColumns(const DocKind& k, SqlParams& p, const Workstation* ws)
     QString completed = k.bits.completed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.completed) : QStringLiteral("false");
     if (!k.completedColumn.isEmpty()) completed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(completed, k.completedColumn);
     QString more;
+    if (scoped) *scoped = false;
     if (ws)
-        if (const QString scoped = scopeTest(k, *ws, p); !scoped.isEmpty()) more += QStringLiteral(", %1 AS inscope").arg(scoped);
+        if (const QString test = scopeTest(k, *ws, p); !test.isEmpty()) {
+            more += QStringLiteral(", %1 AS inscope").arg(test);
+            if (scoped) *scoped = true;
+        }
     if (!k.changeCountColumn.isEmpty()) more += QStringLiteral(", coalesce(%1, 0) AS changes").arg(k.changeCountColumn);
     for (int i = 0; i < k.rowColumns.size(); ++i) more += QStringLiteral(", %1 AS kindcolumn%2").arg(k.rowColumns[i]).arg(i);
     return QStringLiteral("%1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed,"
@@ -184,20 +196,36 @@ QString rowColumns(const DocKind& k, SqlParams& p, const Workstation* ws)
         .arg(flagsOf(k), printed, count, number, completed, k.key, more);
 }
 
+// Where rowColumns puts what it reads, in a result that begins with its columns: the seven
+// every kind reads, then the scope test where the scopes limit the operator, the change count
+// where the kind keeps one, and the kind's rowColumns.
+struct RowLayout {
+    static constexpr int flags = 0, printed = 1, printCount = 2, number = 3, completed = 4, version = 5, key = 6;
+    int inScope = -1, changes = -1, kindColumns = 7, width = 7;
+
+    RowLayout(const DocKind& k, bool scoped)
+    {
+        if (scoped) inScope = width++;
+        if (!k.changeCountColumn.isEmpty()) changes = width++;
+        kindColumns = width;
+        width += int(k.rowColumns.size());
+    }
+};
+
 // The kind's row id as the current row of r holds it (rowColumns).
-KindRow rowOf(const DocKind& k, const QVariant& id, const SqlResult& r)
+KindRow rowOf(const DocKind& k, const QVariant& id, const SqlResult& r, const RowLayout& l)
 {
     KindRow row;
     row.id = id;
-    row.flags = r.value(QStringLiteral("flags")).toInt();
-    row.printed = r.value(QStringLiteral("printed")).toBool();
-    row.printCount = r.value(QStringLiteral("printcount")).toInt();
-    row.number = r.value(QStringLiteral("number")).toString().trimmed();
-    row.completed = r.value(QStringLiteral("completed")).toBool();
-    row.version = r.value(QStringLiteral("version")).toString();
-    if (!k.changeCountColumn.isEmpty()) row.changes = r.value(QStringLiteral("changes")).toInt();
-    if (const int at = r.columnIndex(QStringLiteral("inscope")); at >= 0) row.inScope = r.value(at).toBool();
-    for (int i = 0; i < k.rowColumns.size(); ++i) row.values << r.value(QStringLiteral("kindcolumn%1").arg(i));
+    row.flags = r.value(RowLayout::flags).toInt();
+    row.printed = r.value(RowLayout::printed).toBool();
+    row.printCount = r.value(RowLayout::printCount).toInt();
+    row.number = r.value(RowLayout::number).toString().trimmed();
+    row.completed = r.value(RowLayout::completed).toBool();
+    row.version = r.value(RowLayout::version).toString();
+    if (l.changes >= 0) row.changes = r.value(l.changes).toInt();
+    if (l.inScope >= 0) row.inScope = r.value(l.inScope).toBool();
+    for (int i = 0; i < k.rowColumns.size(); ++i) row.values << r.value(l.kindColumns + i);
     return row;
 }
 
@@ -205,7 +233,8 @@ KindRow rowOf(const DocKind& k, const QVariant& id, const SqlResult& r)
 std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection& db, bool forUpdate, const Workstation* ws = nullptr)
 {
     SqlParams p;
-    const QString select = QStringLiteral("SELECT ") + rowColumns(k, p, ws) + QStringLiteral(" FROM ") + k.table;
+    bool scoped = false;
+    const QString select = QStringLiteral("SELECT ") + rowColumns(k, p, ws, &scoped) + QStringLiteral(" FROM ") + k.table;
     QString where;
     const bool pair = forUpdate && !k.pairedRows.rows.isEmpty();
     if (pair) {
@@ -222,12 +251,12 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     int at = -1;
     QVariant pairId;
     for (int i = 0; q.seek(i); ++i) {
-        const bool self = !pair || q.value(QStringLiteral("rowkey")).toString().trimmed() == id.toString().trimmed();
+        const bool self = !pair || q.value(RowLayout::key).toString().trimmed() == id.toString().trimmed();
         if (self && at < 0) at = i;
-        else if (!self && !pairId.isValid()) pairId = q.value(QStringLiteral("rowkey"));
+        else if (!self && !pairId.isValid()) pairId = q.value(RowLayout::key);
     }
     if (at < 0 || !q.seek(at)) return std::nullopt;
-    KindRow r = rowOf(k, id, q);
+    KindRow r = rowOf(k, id, q, RowLayout(k, scoped));
     r.pairId = pairId;
     return r;
 }
@@ -315,6 +344,87 @@ std::optional<KindRow> lockScoped(const DocKind& k, const QVariant& id, const Wo
     return fetchRow(k, id, db, true, &ws);
 }
 
+// The parts of a kind that shape the texts of its statements (its tables, columns, bits and
+// policies), kept beside a text made for it: the same text objects as the kind's own, so that
+// telling whether a kind is the same costs next to nothing.
+struct KindShape {
+    QString table, key, kindColumn, kindRows, numberColumn, flagsColumn, printDateColumn, completedColumn, printManColumn,
+        printCountColumn, checkManColumn, checkDateColumn, rejectManColumn, rejectDateColumn, rejectNoteColumn,
+        changeCountColumn, pairRows, pairOrder, departColumn, storeColumn, partnerColumn, makerColumn;
+    QStringList rowColumns;
+    StateBits bits;
+    int saveRefuses = 0, editClears = 0, editSets = 0;
+    PrintMarks printMarks = PrintMarks::FirstKept;
+    Approves approves = Approves::PrintedRows;
+    PrintAgain printAgain = PrintAgain::Always;
+    PartnerKind partnerKind = PartnerKind::Any;
+
+    explicit KindShape(const DocKind& k)
+        : table(k.table), key(k.key), kindColumn(k.kindColumn), kindRows(k.kindRows), numberColumn(k.numberColumn),
+          flagsColumn(k.flagsColumn), printDateColumn(k.printDateColumn), completedColumn(k.completedColumn),
+          printManColumn(k.printManColumn), printCountColumn(k.printCountColumn), checkManColumn(k.checkManColumn),
+          checkDateColumn(k.checkDateColumn), rejectManColumn(k.rejectManColumn), rejectDateColumn(k.rejectDateColumn),
+          rejectNoteColumn(k.rejectNoteColumn), changeCountColumn(k.changeCountColumn), pairRows(k.pairedRows.rows),
+          pairOrder(k.pairedRows.lockOrder), departColumn(k.departColumn), storeColumn(k.storeColumn),
+          partnerColumn(k.partnerColumn), makerColumn(k.makerColumn), rowColumns(k.rowColumns), bits(k.bits),
+          saveRefuses(k.saveRefuses), editClears(k.editClears), editSets(k.editSets), printMarks(k.printMarks),
+          approves(k.approves), printAgain(k.printAgain), partnerKind(k.partnerKind)
+    {
+    }
+    bool operator==(const KindShape& o) const
+    {
+        const QString* const a[] = {&table, &key, &kindColumn, &kindRows, &numberColumn, &flagsColumn, &printDateColumn,
+                                    &completedColumn, &printManColumn, &printCountColumn, &checkManColumn, &checkDateColumn,
+                                    &rejectManColumn, &rejectDateColumn, &rejectNoteColumn, &changeCountColumn, &pairRows,
+                                    &pairOrder, &departColumn, &storeColumn, &partnerColumn, &makerColumn};
+        const QString* const b[] = {&o.table, &o.key, &o.kindColumn, &o.kindRows, &o.numberColumn, &o.flagsColumn,
+                                    &o.printDateColumn, &o.completedColumn, &o.printManColumn, &o.printCountColumn,
+                                    &o.checkManColumn, &o.checkDateColumn, &o.rejectManColumn, &o.rejectDateColumn,
+                                    &o.rejectNoteColumn, &o.changeCountColumn, &o.pairRows, &o.pairOrder, &o.departColumn,
+                                    &o.storeColumn, &o.partnerColumn, &o.makerColumn};
+        for (size_t i = 0; i < std::size(a); ++i)
+            if (!sameText(*a[i], *b[i])) return false;
+        return bits.printed == o.bits.printed && bits.approved == o.bits.approved && bits.rejected == o.bits.rejected
+               && bits.reversed == o.bits.reversed && bits.completed == o.bits.completed && bits.superseded == o.bits.superseded
+               && saveRefuses == o.saveRefuses && editClears == o.editClears && editSets == o.editSets
+               && printMarks == o.printMarks && approves == o.approves && printAgain == o.printAgain
+               && partnerKind == o.partnerKind && sameTexts(rowColumns, o.rowColumns);
+    }
+};
+
+// How a step's statement compares the row with the state its form saw (unchangedTest).
+enum class Compared { None, Refused, ByVersion, ByState };
+
+Compared comparedBy(const SeenState& seen)
+{
+    if (!seen.taken) return Compared::Refused;
+    return seen.version.isEmpty() ? Compared::ByState : Compared::ByVersion;
+}
+
+// What decides the text of a step's statement that locks the row and writes its marks
+// (lockAndMark): the kind, the marks, the operator's scopes on the row, how the row is
+// compared with the state its form saw, and the rows written with the mark.
+struct MarkShape {
+    KindShape kind;
+    Marks marks;
+    QString scope;
+    Compared compared;
+    QString withInsert;
+    QStringList withColumns;
+
+    MarkShape(const DocKind& k, Marks marks, const Workstation& ws, Compared compared, const WithMark& withMark)
+        : kind(k), marks(marks), compared(compared), withInsert(withMark.insert), withColumns(withMark.columns)
+    {
+        SqlParams unused;
+        scope = scopeTest(k, ws, unused);
+    }
+    bool operator==(const MarkShape& o) const
+    {
+        return marks == o.marks && compared == o.compared && sameText(scope, o.scope) && sameText(withInsert, o.withInsert)
+               && sameTexts(withColumns, o.withColumns) && kind == o.kind;
+    }
+};
+
 // The row locked for a step and the step's update of it, in one statement: the row is locked
 // and read as lockScoped reads it, and updated (sets, on the row found by its key and kind,
 // with guard) only where ok holds, a condition on that read (its columns as "r.flags",
@@ -322,36 +432,47 @@ std::optional<KindRow> lockScoped(const DocKind& k, const QVariant& id, const Wo
 // gives the marks. The step then judges the row it read as it always does: a refusal rolls
 // back what the update wrote, and an update that did not run is run on its own. For a kind of
 // one row (a pair locks both rows in its one order first).
-struct MarkedRow {
-    std::optional<KindRow> row;
-    bool written = false;
-};
-MarkedRow lockAndMark(const DocKind& k, const QVariant& id, const Workstation& ws, Marks marks, const QString& sets,
-                      const QString& guard, const QString& ok, SqlParams p, const WithMark& withMark = {})
+// lockAndMarkText is its text, which lockAndMark runs with the values its parts name.
+QString lockAndMarkText(const DocKind& k, const Workstation& ws, Marks marks, const QString& sets, const QString& guard,
+                        const QString& ok, const WithMark& withMark)
 {
-    Connection& db = ws.connection();
-    if (db.transactionDepth() > 0 && k.ownLockWait) db.setTransactionLockTimeout(kKindLockWaitMs);
-    const QString columns = rowColumns(k, p, &ws);
-    const QString where = rowWhere(k, id, p);
+    SqlParams unused;   // bound by lockAndMark
+    const QString columns = rowColumns(k, unused, &ws);
+    const QString where = rowWhere(k, QVariant(), unused);
     QString returning = marksReturning(k, marks, QStringLiteral("m_")), with, counted;
     if (!withMark.isEmpty()) {
         for (const QString& c : withMark.columns) returning += QStringLiteral(", %1 AS w_%1").arg(c);
         with = QStringLiteral(", w AS (%1 RETURNING 1)").arg(withMark.insert);
         counted = QStringLiteral(", (SELECT count(*) FROM w) AS m_withmark");
-        for (const auto& [name, value] : withMark.params.items()) p.add(name, value);
     }
-    SqlResult r = db.run(QStringLiteral("WITH r AS (SELECT %1 FROM %2%3 FOR UPDATE),"
-                                        " u AS (UPDATE %2 %4%3%5 AND (SELECT %6 FROM r)%7)%8"
-                                        " SELECT r.*, u.m_rowkey, u.m_flags, u.m_version%9 FROM r LEFT JOIN u ON true")
-                             .arg(columns, k.table, where, sets, guard, ok, returning, with,
-                                  marksColumns(k, marks, QStringLiteral("u.m_")) + counted),
-                         p);
+    return QStringLiteral("WITH r AS (SELECT %1 FROM %2%3 FOR UPDATE),"
+                          " u AS (UPDATE %2 %4%3%5 AND (SELECT %6 FROM r)%7)%8"
+                          " SELECT r.*, u.m_rowkey, u.m_flags, u.m_version%9 FROM r LEFT JOIN u ON true")
+        .arg(columns, k.table, where, sets, guard, ok, returning, with, marksColumns(k, marks, QStringLiteral("u.m_")) + counted);
+}
+
+struct MarkedRow {
+    std::optional<KindRow> row;
+    bool written = false;
+};
+MarkedRow lockAndMark(const DocKind& k, const QVariant& id, const Workstation& ws, const MarkShape& shape, const QString& sql,
+                      SqlParams p, const WithMark& withMark = {})
+{
+    Connection& db = ws.connection();
+    if (db.transactionDepth() > 0 && k.ownLockWait) db.setTransactionLockTimeout(kKindLockWaitMs);
+    scopeParams(k, ws, p);
+    rowWhereParams(k, id, p);
+    for (const auto& [name, value] : withMark.params.items()) p.add(name, value);
+    SqlResult r = db.run(sql, p);
     MarkedRow out;
     if (!r.next()) return out;
-    out.row = rowOf(k, id, r);
-    if (!r.isNull(r.columnIndex(QStringLiteral("m_rowkey")))) {
-        takeMarks(r, out.row->marks, QStringLiteral("m_"));
-        if (!withMark.isEmpty()) out.row->marks.withMarkRows = r.value(QStringLiteral("m_withmark")).toInt();
+    // the row's columns, then the update's: its key, state, version and marks, and the rows
+    // written with the mark
+    const RowLayout layout(k, !shape.scope.isEmpty());
+    out.row = rowOf(k, id, r, layout);
+    if (!r.isNull(layout.width)) {
+        takeMarks(r, out.row->marks, k, shape.marks, layout.width);
+        if (!withMark.isEmpty()) out.row->marks.withMarkRows = r.value(layout.width + 3 + int(markColumns(k, shape.marks).size())).toInt();
         out.written = true;
     }
     return out;
@@ -363,14 +484,18 @@ QString hasBit(const QString& flags, int bit)
     return bit ? QStringLiteral("(%1 & %2 = %2)").arg(flags).arg(bit) : QStringLiteral("false");
 }
 
+// The values unchangedTest names.
+void unchangedParams(const SeenState& seen, SqlParams& p)
+{
+    if (!seen.version.isEmpty()) p.add(QStringLiteral(":seenversion"), seen.version);
+    else p.add(QStringLiteral(":seenflags"), seen.flags).add(QStringLiteral(":seencount"), seen.printCount).add(QStringLiteral(":seenchanges"), seen.changes);
+}
+
 // The condition of unchanged() on the row a statement reads (r.…), with seen's values bound.
 QString unchangedTest(const DocKind& k, const SeenState& seen, SqlParams& p)
 {
-    if (!seen.version.isEmpty()) {
-        p.add(QStringLiteral(":seenversion"), seen.version);
-        return QStringLiteral("r.version = :seenversion");
-    }
-    p.add(QStringLiteral(":seenflags"), seen.flags).add(QStringLiteral(":seencount"), seen.printCount).add(QStringLiteral(":seenchanges"), seen.changes);
+    unchangedParams(seen, p);
+    if (!seen.version.isEmpty()) return QStringLiteral("r.version = :seenversion");
     return QStringLiteral("r.flags = :seenflags AND r.printcount = :seencount AND %1 = :seenchanges")
         .arg(k.changeCountColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("r.changes"));
 }
@@ -573,17 +698,24 @@ Result<KindRow> lockForApproval(const DocKind& k, const QVariant& id, const Work
 {
     written = false;
     if (before || !k.pairedRows.rows.isEmpty()) return lockInScope(k, id, ws);
+    std::optional<SeenState> seen;
+    if (shown) seen = approvalSeen(k, *shown);
+    thread_local SqlTextMemo<MarkShape> texts;
+    const MarkShape shape(k, Marks::Approval, ws, seen ? comparedBy(*seen) : Compared::None, withMark);
+    const QString sql = texts.text(shape, [&](const MarkShape&) {
+        SqlParams unused;   // bound below
+        QStringList ok{inScopeTest(k, ws), QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.approved)};
+        if (k.approves != Approves::SavedRows) ok << QStringLiteral("r.printed");
+        if (k.approves != Approves::PrintedRowsEvenRejected)
+            ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.rejected);
+        if (k.bits.superseded) ok << QStringLiteral("r.flags & %1 = 0").arg(k.bits.superseded);
+        if (seen) ok << (seen->taken ? unchangedTest(k, *seen, unused) : QStringLiteral("false"));
+        return lockAndMarkText(k, ws, Marks::Approval, bitSet(k, k.bits.approved, approvalMarkSets(k)),
+                               bitGuard(k, approvalRefuses(k), approvalNeeds(k)), ok.join(QLatin1String(" AND ")), withMark);
+    });
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
-    QStringList ok{inScopeTest(k, ws), QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.approved)};
-    if (k.approves != Approves::SavedRows) ok << QStringLiteral("r.printed");
-    if (k.approves != Approves::PrintedRowsEvenRejected) ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.rejected);
-    if (k.bits.superseded) ok << QStringLiteral("r.flags & %1 = 0").arg(k.bits.superseded);
-    if (shown) {
-        const SeenState seen = approvalSeen(k, *shown);
-        ok << (seen.taken ? unchangedTest(k, seen, p) : QStringLiteral("false"));
-    }
-    MarkedRow m = lockAndMark(k, id, ws, Marks::Approval, bitSet(k, k.bits.approved, approvalMarkSets(k)),
-                              bitGuard(k, approvalRefuses(k), approvalNeeds(k)), ok.join(QLatin1String(" AND ")), p, withMark);
+    if (seen && seen->taken) unchangedParams(*seen, p);
+    MarkedRow m = lockAndMark(k, id, ws, shape, sql, p, withMark);
     if (!m.row) return Result<KindRow>::refuse(k.texts.gone);
     if (!m.row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
     written = m.written;
@@ -660,13 +792,20 @@ Result<KindRow> lockForPrint(const DocKind& k, const QVariant& id, const Worksta
 {
     written = false;
     if (!k.pairedRows.rows.isEmpty()) return lockInScope(k, id, ws);
+    thread_local SqlTextMemo<MarkShape> texts;
+    const MarkShape shape(k, Marks::Print, ws, seen.taken ? comparedBy(seen) : Compared::None, withMark);
+    const QString sql = texts.text(shape, [&](const MarkShape&) {
+        SqlParams unused;   // bound below
+        QStringList ok{inScopeTest(k, ws)};
+        if (k.printAgain == PrintAgain::UntilApproved) ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.approved);
+        if (k.printAgain == PrintAgain::Never) ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.printed);
+        if (seen.taken) ok << unchangedTest(k, seen, unused);
+        return lockAndMarkText(k, ws, Marks::Print, QStringLiteral("SET ") + printMarkSets(k), QString(),
+                               ok.join(QLatin1String(" AND ")), withMark);
+    });
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
-    QStringList ok{inScopeTest(k, ws)};
-    if (k.printAgain == PrintAgain::UntilApproved) ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.approved);
-    if (k.printAgain == PrintAgain::Never) ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.printed);
-    if (seen.taken) ok << unchangedTest(k, seen, p);
-    MarkedRow m = lockAndMark(k, id, ws, Marks::Print, QStringLiteral("SET ") + printMarkSets(k), QString(),
-                              ok.join(QLatin1String(" AND ")), p, withMark);
+    if (seen.taken) unchangedParams(seen, p);
+    MarkedRow m = lockAndMark(k, id, ws, shape, sql, p, withMark);
     if (!m.row) return Result<KindRow>::refuse(k.texts.gone);
     if (!m.row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
     written = m.written;
