@@ -5,7 +5,6 @@
 #include "core/SiteClock.h"
 
 #include <QFocusEvent>
-#include <QPalette>
 #include <QRegularExpression>
 
 namespace {
@@ -174,18 +173,7 @@ void DateBox::markFault()
 {
     // text the box does not read shows so while it stands, the reason in the tool tip
     const auto r = read();
-    const bool fault = !r;
-    if (fault == marked_ && (!fault || toolTip() == r.message())) return;
-    if (!marked_) ownToolTip_ = toolTip();
-    marked_ = fault;
-    if (fault) {
-        QPalette p;   // only the text's colour: the rest follows the form
-        p.setColor(QPalette::Text, QColor(0xc0, 0x00, 0x00));
-        setPalette(p);
-    } else {
-        setPalette(QPalette());
-    }
-    setToolTip(fault ? r.message() : ownToolTip_);
+    fault_.show(*this, r ? QString() : r.message());
 }
 
 void DateBox::focusOutEvent(QFocusEvent* e)

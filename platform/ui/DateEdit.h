@@ -20,6 +20,7 @@
 //   QDate born = d->date();          // invalid when the box holds none (or text it does not read)
 #pragma once
 
+#include "FaultMark.h"
 #include "core/Step.h"
 
 #include <QDate>
@@ -70,8 +71,7 @@ private:
 
     bool withTime_;
     QString caption_;
-    QString ownToolTip_;
-    bool marked_ = false;
+    FaultMark fault_;
 };
 
 class DateEdit : public DateBox {

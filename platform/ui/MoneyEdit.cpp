@@ -4,7 +4,6 @@
 #include "FieldBinder.h"
 #include "FormKit.h"
 
-#include <QPalette>
 
 namespace {
 MoneyEdit::DecimalsSource& source()
@@ -154,18 +153,7 @@ void MoneyEdit::markFault()
 {
     // text the box does not take shows so while it stands, the reason in the tool tip
     const Result<std::optional<Currency>> r = read();
-    const bool fault = !r;
-    if (fault == marked_ && (!fault || toolTip() == r.message())) return;
-    if (!marked_) ownToolTip_ = toolTip();
-    marked_ = fault;
-    if (fault) {
-        QPalette p;   // only the text's colour: the rest follows the form
-        p.setColor(QPalette::Text, QColor(0xc0, 0x00, 0x00));
-        setPalette(p);
-    } else {
-        setPalette(QPalette());
-    }
-    setToolTip(fault ? r.message() : ownToolTip_);
+    fault_.show(*this, r ? QString() : r.message());
 }
 
 StepResult CheckTypedFigures(const QWidget* root, QLineEdit** box)

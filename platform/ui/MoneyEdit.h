@@ -19,6 +19,7 @@
 #pragma once
 
 #include "core/Currency.h"
+#include "FaultMark.h"
 #include "core/Step.h"
 
 #include <QLineEdit>
@@ -89,8 +90,7 @@ private:
     bool allowNegative_ = true;
     std::optional<Currency> lowest_, highest_;
     QString caption_;
-    QString ownToolTip_;
-    bool marked_ = false;
+    FaultMark fault_;
     std::optional<Currency> exact_;   // the amount last set, while the text is what it showed
     QString exactText_;
 };
