@@ -160,13 +160,7 @@ void DateBox::typedOver()
 {
     // the digits and separators of an input method in full-width mode are the characters
     // they stand for: shown so
-    const QString t = text();
-    const QString half = halfWidth(t);
-    if (half != t) {
-        const int caret = cursorPosition();
-        setText(half);
-        setCursorPosition(caret);
-    }
+    kit::showTypedAs(*this, halfWidth);
 }
 
 void DateBox::markFault()

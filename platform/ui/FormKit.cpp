@@ -125,4 +125,14 @@ QStringList unlabelledInputs(QWidget* root)
     return out;
 }
 
+void showTypedAs(QLineEdit& box, QString (*shown)(const QString&))
+{
+    const QString t = box.text();
+    const QString now = shown(t);
+    if (now == t) return;
+    const int caret = box.cursorPosition();
+    box.setText(now);
+    box.setCursorPosition(caret);
+}
+
 } // namespace kit

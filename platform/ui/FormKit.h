@@ -9,6 +9,7 @@ class QBoxLayout;
 class QFormLayout;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -44,5 +45,9 @@ QList<QWidget*> inTabOrder(const QWidget* root);
 // Every input widget below root without a caption for assistive technology
 // (no buddy label, no accessible name): their object names. Used by the tests.
 QStringList unlabelledInputs(QWidget* root);
+
+// A typed box shows its text as `shown` makes it (the characters an input method in
+// full-width mode gives, as the characters they stand for), the caret where it was.
+void showTypedAs(QLineEdit& box, QString (*shown)(const QString&));
 
 } // namespace kit

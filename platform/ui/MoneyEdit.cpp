@@ -139,13 +139,7 @@ void MoneyEdit::typedOver()
 {
     exact_.reset();
     // the digits of an input method in full-width mode are the digits they are: shown so
-    const QString t = text();
-    const QString half = halfWidth(t);
-    if (half != t) {
-        const int caret = cursorPosition();
-        setText(half);
-        setCursorPosition(caret);
-    }
+    kit::showTypedAs(*this, &MoneyEdit::halfWidth);
     markFault();
 }
 
