@@ -4,7 +4,6 @@
 #include "FieldBinder.h"
 #include "FormKit.h"
 
-
 namespace {
 MoneyEdit::DecimalsSource& source()
 {
