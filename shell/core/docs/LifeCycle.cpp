@@ -1040,9 +1040,7 @@ ScopeColumns scopeColumns(const DocKind& k)
 
 ListQuery& listScope(ListQuery& q, const DocKind& k, const DataScopes& scopes, const QString& alias)
 {
-    if (!k.departColumn.isEmpty()) q.scope(scopes.departs, alias, k.departColumn);
-    if (!k.makerColumn.isEmpty()) q.ownRecords(scopes, (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + k.makerColumn);
-    return q;
+    return q.scopes(scopes, scopeColumns(k), alias);
 }
 
 QString stateCondition(const DocKind& k, int mask, int value, const QString& alias)
