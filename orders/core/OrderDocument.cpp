@@ -43,12 +43,15 @@ QString OrderDocument::caption() const { return kind_.caption(); }
 void OrderDocument::startNew(const QDateTime& date)
 {
     header_ = OrderHeader();
-    header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
+    const QDateTime now = stock::startDocumentLines(db(), {&lines_});
+    header_.InOutDate = date.isValid() ? date : now;
     lines_.clear();
 }
 
 bool OrderDocument::load(int OrderRecnum)
 {
+    // lines typed into a stored document ask for their goods
+    lines_.setGoodsVersion(std::nullopt);
     DataSet h(db());
     h.open(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM OrderInOut WHERE OrderRecnum = :r AND InOutType = :t"),
            {{QStringLiteral(":r"), OrderRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});

@@ -442,7 +442,7 @@ void PurchasePrivilegedEdit::startNew(const QDateTime& date)
     id_ = 0;
     shown_.clear();
     header_ = PurchaseEditHeader();
-    header_.InOutDate = date;
+    header_.InOutDate = date.isValid() ? date : serverNow();
     lines_->clearRows();
     totals_ = DocTotals();
     Q_EMIT totalsChanged();

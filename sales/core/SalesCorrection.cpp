@@ -263,7 +263,7 @@ Result<int> SalesPrivilegedEdit::find(const QString& number) const
 void SalesPrivilegedEdit::startNew(const QDateTime& date)
 {
     header_ = PrivilegedEditHeader();
-    header_.InOutDate = date;
+    header_.InOutDate = date.isValid() ? date : serverNow();
     shown_.clear();
     lines_->clearRows();
     Q_EMIT totalsChanged();
@@ -548,7 +548,7 @@ Result<int> SalesBatchSplit::find(const QString& number) const
 void SalesBatchSplit::startNew(const QDateTime& date)
 {
     source_ = SplitSource();
-    source_.InOutDate = date;
+    source_.InOutDate = date.isValid() ? date : serverNow();
     shown_.clear();
     batch_ = rest_ = SplitPartInput();
     lines_->clearRows();

@@ -572,9 +572,9 @@ void TDocumentFormBase::formShow()
     if (openedId_ > 0) {
         openList();
         if (!guarded(this, QStringLiteral("FormShow"), [&] {
-                if (!model_->load(openedId_)) model_->startNew(GetServerDateTime());
+                if (!model_->load(openedId_)) model_->startNew();
             }))
-            model_->startNew(GetServerDateTime());
+            model_->startNew();
         showDocument();
         setEditing(false);
         if (editFlag_ == 0) {
@@ -630,11 +630,11 @@ void TDocumentFormBase::showListDocument()
         [&] {
             showing_ = true;
             const bool listed = DocList->isActive() && !DocList->isEmpty();
-            if (!listed || !model_->load(DocList->value(model_->keyField()).toInt())) model_->startNew(GetServerDateTime());
+            if (!listed || !model_->load(DocList->value(model_->keyField()).toInt())) model_->startNew();
             showing_ = false;
         },
         [&] { showing_ = false; });
-    if (!shown) model_->startNew(GetServerDateTime());
+    if (!shown) model_->startNew();
     showDocument();
     updateCommands();
 }
@@ -852,7 +852,7 @@ bool TDocumentFormBase::nextDocument()
 bool TDocumentFormBase::addDocument()
 {
     if (!model_ || !model_->commands(editing_).add) return false;
-    model_->startNew(GetServerDateTime());
+    model_->startNew();
     showDocument();
     setEditing(true);
     if (firstField_) firstField_->setFocus();
@@ -883,7 +883,7 @@ bool TDocumentFormBase::cancelEdit()
     const int id = model_->documentId();
     if (untilSaved_ && id <= 0) {
         // nothing saved yet: a new document in place of what was typed, still editing
-        model_->startNew(GetServerDateTime());
+        model_->startNew();
         showDocument();
         setEditing(true);
         return true;
@@ -896,7 +896,7 @@ bool TDocumentFormBase::cancelEdit()
             this, QStringLiteral("BtnCancelClick"),
             [&] {
                 showing_ = true;
-                if (!model_->load(id)) model_->startNew(GetServerDateTime());
+                if (!model_->load(id)) model_->startNew();
                 showing_ = false;
             },
             [&] { showing_ = false; });

@@ -8,8 +8,10 @@
 #include "db/SqlResult.h"
 #include "db/SqlText.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <mutex>
 
 namespace stock {
 
@@ -51,20 +53,105 @@ const std::array<QString, 11>& lineFieldNames()
     return names;
 }
 
-Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes)
+namespace {
+
+// The goods a typed number finds, as the server listed them at one version of the goods list
+// (GoodsListVersion): every goods not stopped, by its number as the server writes it in lower
+// case. One list for the program, whatever its connections: a version stands for the same
+// list in every database that has it, and a connection whose database stands at another
+// version reads its own list in place of this one.
+struct GoodsList {
+    std::mutex lock;
+    std::optional<qint64> version;   // none: never read, or read at a version it was no use at
+    bool usable = false;             // the server lowers the letters A to Z as the program does
+    QHash<QString, std::array<QVariant, 7>> byNumber;
+};
+
+GoodsList& goodsList()
 {
+    static GoodsList list;
+    return list;
+}
+
+// The most goods the program keeps; a longer list is looked up by the statement each line.
+constexpr int mostKeptGoods = 50000;
+
+bool plainNumber(const QString& code)
+{
+    for (const QChar c : code)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// The goods list at the database's version now, read when the one kept stands at another
+// than known (the version its document started at). Returns the version read, none when
+// the list is of no use (too long, or the server lowers letters otherwise).
+std::optional<qint64> readGoodsList(Connection& db, GoodsList& list, qint64 known)
+{
+    if (list.version == known) return list.usable ? list.version : std::nullopt;
+    // one statement, one snapshot: the version and the goods it stands for
+    SqlResult r = db.run(QStringLiteral("SELECT v.Version, lower('ABCDEFGHIJKLMNOPQRSTUVWXYZ') = 'abcdefghijklmnopqrstuvwxyz',"
+                                        " g.GoodsCode, g.SelfCode, g.ChucangCode, g.GoodsName, g.Model, g.Style, g.Unit, lower(g.SelfCode)"
+                                        " FROM GoodsListVersion v LEFT JOIN LATERAL (SELECT * FROM GoodsInfoList WHERE GoodsFlag & 1 = 0"
+                                        " LIMIT :most) g ON true"),
+                         {{QStringLiteral(":most"), mostKeptGoods + 1}});
+    list.byNumber.clear();
+    list.version.reset();
+    list.usable = false;
+    if (!r.next()) return std::nullopt;
+    list.version = r.value(0).toLongLong();
+    if (!r.value(1).toBool() || r.size() > mostKeptGoods) return std::nullopt;
+    list.byNumber.reserve(r.size());
+    do {
+        if (r.isNull(2)) continue;   // no goods at all
+        std::array<QVariant, 7> g;
+        for (int at = 0; at < 7; ++at) g[size_t(at)] = r.value(2 + at);
+        list.byNumber.insert(r.value(9).toString(), std::move(g));
+    } while (r.next());
+    list.usable = true;
+    return list.version;
+}
+
+} // namespace
+
+Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes, KnownGoodsList* known)
+{
+    LineFieldValues values;
+    values[7] = line.state;
+    values[8] = line.amount.toVariant();
+    values[9] = line.price.toVariant();
+    values[10] = notes;
+    // A number of plain letters and digits is found in the goods list kept at the version
+    // the document knows; a number it does not find there (goods added since, or none) is
+    // asked for, as every number is when the version is not known.
+    if (known && known->version && plainNumber(line.code)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - known->readAt > goodsListVersionStands) {
+            const QVariant v = db.scalar(QStringLiteral("SELECT Version FROM GoodsListVersion"));
+            *known = {v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong()), now};
+        }
+    }
+    if (known && known->version && plainNumber(line.code)) {
+        // the version read just now, or within the time it stands
+        GoodsList& list = goodsList();
+        const std::lock_guard<std::mutex> hold(list.lock);
+        // a list read anew is newer than the version the document knew: it knows that one
+        if (const std::optional<qint64> read = readGoodsList(db, list, *known->version)) {
+            if (read != known->version) *known = {read, std::chrono::steady_clock::now()};
+            const auto found = list.byNumber.constFind(line.code.toLower());
+            if (found != list.byNumber.cend()) {
+                for (size_t at = 0; at < 7; ++at) values[at] = found.value()[at];
+                return values;
+            }
+        }
+    }
     // one statement for every line typed: sent as a statement (kept prepared once sent
     // again), not read as a list
     SqlResult g = db.run(QStringLiteral("SELECT GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit FROM GoodsInfoList"
                                         " WHERE GoodsFlag & 1 = 0 AND lower(SelfCode) = lower(:c)"),
                          {{QStringLiteral(":c"), line.code}});
     if (g.size() != 1 || !g.next()) return Result<LineFieldValues>::refuse(stocktext::WrongGoods, QStringLiteral("EDSelfCode"));
-    LineFieldValues values;
     for (int at = 0; at < 7; ++at) values[size_t(at)] = g.value(at);
-    values[7] = line.state;
-    values[8] = line.amount.toVariant();
-    values[9] = line.price.toVariant();
-    values[10] = notes;
     return values;
 }
 
@@ -402,7 +489,7 @@ StepResult GoodsLines::put(const LineInput& in, int row)
     // a note the line's column cannot keep would fail the save with no line named
     if (const QString tooLong = lineNotesFault(*list_, in.Notes); !tooLong.isEmpty())
         return StepResult::refuse(tooLong + QStringLiteral("！"), QStringLiteral("EDNote"));
-    const Result<LineFieldValues> values = goodsLineValues(db_, *typed, in.Notes);
+    const Result<LineFieldValues> values = goodsLineValues(db_, *typed, in.Notes, &goodsList_);
     if (!values) return values.refusal();
     if (placesOf_ != list_->fieldsVersion()) {
         places_ = lineFieldPlaces(*list_);
@@ -435,6 +522,16 @@ void GoodsLines::recalc()
     if (held_) return;
     totals_ = lineTotals(*list_);
     if (changed_) changed_();
+}
+
+QDateTime startDocumentLines(Connection& db, std::initializer_list<GoodsLines*> lines)
+{
+    SqlResult now = db.run(QStringLiteral("SELECT localtimestamp, (SELECT Version FROM GoodsListVersion)"));
+    if (!now.next()) return QDateTime();
+    const std::optional<qint64> version = now.isNull(1) ? std::nullopt : std::optional<qint64>(now.value(1).toLongLong());
+    for (GoodsLines* l : lines)
+        if (l) l->setGoodsVersion(version);
+    return now.value(0).toDateTime();
 }
 
 void GoodsLines::setHeld(bool on)

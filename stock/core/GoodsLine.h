@@ -12,12 +12,15 @@
 #include "core/Currency.h"
 #include "core/Step.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
 #include <QVector>
 #include <array>
+#include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -39,9 +42,20 @@ Result<TypedLine> readTypedLine(const LineInput& in, bool negativeAllowed);
 // SalePrice, Notes.
 using LineFieldValues = std::array<QVariant, 11>;
 const std::array<QString, 11>& lineFieldNames();
+// The version of the goods list (GoodsListVersion) a document read, and when.
+struct KnownGoodsList {
+    std::optional<qint64> version;
+    std::chrono::steady_clock::time_point readAt;
+};
+// How long a version read stands for the list: a line typed later reads it again.
+constexpr std::chrono::seconds goodsListVersionStands{60};
 // The line's goods by its number — stopped goods are never found, and a number that two
-// goods share finds neither — with the rest of the line.
-Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes);
+// goods share finds neither — with the rest of the line. With known (a version its document
+// read, at most goodsListVersionStands ago, else read again first): the goods are found in
+// the list the program keeps at that version, read once for every document that knows it
+// (known becomes the version read, should the list have changed since), and asked for by
+// number only when the list does not have them.
+Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes, KnownGoodsList* known = nullptr);
 // Why a line's note cannot go into list: longer than its Notes field, which is as wide as the
 // column the lines are written to ("说明超过255个字符"); empty when it fits (or the list keeps
 // no note).
@@ -147,6 +161,12 @@ public:
     void recalc();
     // Holds the totals back during a batch change; letting go recomputes them.
     void setHeld(bool on);
+    // The version of the goods list its document read as it started, and when (none: each
+    // line's goods are asked for; goodsLineValues).
+    void setGoodsVersion(std::optional<qint64> version, std::chrono::steady_clock::time_point readAt = std::chrono::steady_clock::now())
+    {
+        goodsList_ = {version, readAt};
+    }
 
     // Every line as a save writes it: goods, state, quantity (given, not 0, not below 0
     // unless negative is allowed, in range), price in range and the line's money in range,
@@ -165,6 +185,11 @@ private:
     OwnFields own_;
     DocTotals totals_;
     bool held_ = false;
+    KnownGoodsList goodsList_;
 };
+
+// A new document's start: the server's time, and the version of the goods list the lines of
+// the document find their goods in, given to each of lines (GoodsLines::setGoodsVersion).
+QDateTime startDocumentLines(Connection& db, std::initializer_list<GoodsLines*> lines);
 
 } // namespace stock

@@ -58,12 +58,17 @@ lifecycle::KindRights StockDocument::rights() const { return life_->rights; }
 void StockDocument::startNew(const QDateTime& date)
 {
     header_ = StockHeader();
-    header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
+    // the server's time and the goods list's version in one statement
+    const QDateTime now = startDocumentLines(db(), {&lines_, inList_.get()});
+    header_.InOutDate = date.isValid() ? date : now;
     clearLines();
 }
 
 bool StockDocument::load(int InOutRecnum)
 {
+    // lines typed into a stored document ask for their goods
+    lines_.setGoodsVersion(std::nullopt);
+    if (inList_) inList_->setGoodsVersion(std::nullopt);
     // a pair is shown by its out row
     DataSet h(db());
     h.open(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t")

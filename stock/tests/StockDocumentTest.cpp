@@ -365,6 +365,65 @@ TEST_F(StockDocumentTest, StockTestsAtSaveAndApproval)
     EXPECT_EQ(differences(), 0);
 }
 
+// Lines typed into a new document find their goods in the list the program keeps at the
+// version the document started at, without a statement each, and every goods change another
+// workstation commits is seen by the next document; a number the list lacks is asked for.
+TEST_F(StockDocumentTest, TypedLinesFindTheirGoodsAsTheGoodsListStoodWhenTheDocumentStarted)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    addGoods(QStringLiteral("B02"));
+    addGoods(QStringLiteral("B03"));
+    auto d = newDoc();
+    line(*d, QStringLiteral("B01"), "1");
+    const std::unique_ptr<Connection> other = otherWorkstation();
+    {
+        // another workstation holds the goods list: a line that read it would wait
+        Transaction held(*other);
+        other->execute(QStringLiteral("LOCK TABLE GoodsInfoList IN ACCESS EXCLUSIVE MODE"));
+        sql(QStringLiteral("SET lock_timeout = '2s'"));
+        line(*d, QStringLiteral("b02"), "1");
+        line(*d, QStringLiteral("B03"), "1");
+        held.rollback();
+        sql(QStringLiteral("SET lock_timeout = 0"));
+    }
+    EXPECT_EQ(d->lines().value(1, QStringLiteral("GoodsName")).toString(), u("B02砖"));
+
+    // renamed, stopped, added, and a number given to other goods since
+    other->execute(QStringLiteral("UPDATE GoodsInfoList SET GoodsName = '改名砖' WHERE GoodsCode = :g"), {{QStringLiteral(":g"), brick}});
+    other->execute(QStringLiteral("UPDATE GoodsInfoList SET GoodsFlag = 1 WHERE SelfCode = 'B02'"));
+    other->execute(QStringLiteral("UPDATE GoodsInfoList SET SelfCode = 'B03-OLD' WHERE SelfCode = 'B03'"));
+    const int added = addGoods(QStringLiteral("N01"));
+    const int renumbered = addGoods(QStringLiteral("B03"));
+    line(*d, QStringLiteral("N01"), "1");   // not in the list the document started with: asked for
+    EXPECT_EQ(d->lines().value(3, QStringLiteral("GoodsCode")).toInt(), added);
+
+    auto next = newDoc();
+    line(*next, QStringLiteral("B01"), "1");
+    EXPECT_EQ(next->lines().value(0, QStringLiteral("GoodsName")).toString(), u("改名砖"));
+    const StepResult stopped = next->putLine({QStringLiteral("B02"), u("成品"), QStringLiteral("1"), QStringLiteral("1"), QString(), {}});
+    EXPECT_EQ(stopped.message(), stocktext::WrongGoods);
+    line(*next, QStringLiteral("B03"), "1");
+    EXPECT_EQ(next->lines().value(1, QStringLiteral("GoodsCode")).toInt(), renumbered);
+    line(*next, QStringLiteral("N01"), "1");
+    EXPECT_EQ(next->lines().value(2, QStringLiteral("GoodsCode")).toInt(), added);
+
+    // goods deleted: the next document finds none of them
+    sql(QStringLiteral("DELETE FROM GoodsInfoList WHERE SelfCode = 'N01'"));
+    auto third = newDoc();
+    EXPECT_EQ(third->putLine({QStringLiteral("N01"), u("成品"), QStringLiteral("1"), QStringLiteral("1"), QString(), {}}).message(),
+              stocktext::WrongGoods);
+
+    // a version read longer ago than it stands is read again before a line is found by it
+    GoodsLines lines(db(), goodsLineFields(), false, {});
+    const qint64 version = scalar(QStringLiteral("SELECT Version FROM GoodsListVersion")).toLongLong();
+    lines.setGoodsVersion(version);
+    const LineInput b01{QStringLiteral("B01"), u("成品"), QStringLiteral("1"), QStringLiteral("1"), QString(), {}};
+    expectDone(lines.put(b01));
+    other->execute(QStringLiteral("UPDATE GoodsInfoList SET GoodsFlag = 1 WHERE GoodsCode = :g"), {{QStringLiteral(":g"), brick}});
+    lines.setGoodsVersion(version, std::chrono::steady_clock::now() - goodsListVersionStands - std::chrono::seconds(1));
+    EXPECT_EQ(lines.put(b01).message(), stocktext::WrongGoods);
+}
+
 TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
 {
     addGoods(QStringLiteral("B01"));

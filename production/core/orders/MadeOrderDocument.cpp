@@ -64,12 +64,15 @@ lifecycle::KindRights MadeOrderDocument::rights() const { return life_->rights; 
 void MadeOrderDocument::startNew(const QDateTime& date)
 {
     header_ = MadeHeader();
-    header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
+    const QDateTime now = stock::startDocumentLines(db(), {&lines_});
+    header_.InOutDate = date.isValid() ? date : now;
     lines_.clear();
 }
 
 bool MadeOrderDocument::load(int ScRecNum)
 {
+    // lines typed into a stored document ask for their goods
+    lines_.setGoodsVersion(std::nullopt);
     DataSet h(db());
     h.open(QStringLiteral("SELECT a.*, a.xmin::text AS RowVersion, g.SelfCode AS ProductCode FROM MadeInfoMaster a"
                           " LEFT JOIN GoodsInfoList g ON g.GoodsCode = a.MadeGoodscode WHERE a.ScRecNum = :r AND a.InOutType = :t"),

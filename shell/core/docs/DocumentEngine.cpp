@@ -104,6 +104,8 @@ StepResult DocumentEngine::privilegedPrint()
     return StepResult::done();
 }
 
+QDateTime DocumentEngine::serverNow() const { return db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime(); }
+
 StepResult DocumentEngine::remove()
 {
     if (!life()) return StepResult::refuse(QString());

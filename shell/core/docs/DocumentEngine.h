@@ -20,6 +20,8 @@ public:
 
     const Workstation& env() const { return core_.env(); }
     Connection& db() const { return core_.db(); }
+    // The server's date and time now (one statement; throws DbError).
+    QDateTime serverNow() const;
     DocumentCore& core() { return core_; }
     const DocumentCore& core() const { return core_; }
 
@@ -52,6 +54,7 @@ public:
     DocCommands commands(bool editing) const;
 
     // ---- showing
+    // A new document of the date given, or of the server's date and time now.
     virtual void startNew(const QDateTime& date = QDateTime()) = 0;
     virtual bool load(int id) = 0;
 
