@@ -6,7 +6,7 @@
 //   print marks, ledger rows, approval, money row, log), the rows of both compared after each
 //   sale (the program stops at the first difference); each step's time, its client's CPU time
 //   and its server process's (bench_cpu.h), and the CPU time of a whole sale: the lines typed
-//   (the engine's look-ups), save, print, approval and receipt;
+//   (the document started and its six goods found by number), save, print, approval and receipt;
 //   the price look-up dbo.fn_GetSellPrice per call: a customer's price list, a customer
 //   without settings, and a promotion limited to a total quantity, whose look-up sums the
 //   customer's sales of the goods over the promotion's period (the last 365 days).
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     costRow("print", costs[0][1], costs[1][1]);
     costRow("approve", costs[0][2], costs[1][2]);
     costRow("receipt", costs[0][3], costs[1][3]);
-    std::printf("  the engine's lines typed (six look-ups): %.2f ms, CPU client %.3f ms, server %.3f ms\n", median(wallTimes(costs[0][4])),
+    std::printf("  the engine's lines typed (the document started, six goods found): %.2f ms, CPU client %.3f ms, server %.3f ms\n", median(wallTimes(costs[0][4])),
                 clientMedian(costs[0][4]), serverMedian(costs[0][4]));
     std::printf("  client CPU per sale cycle (lines typed, save, print, approval, receipt): %s\n",
                 cpuPair(clientMedian(cycles[0]), clientMedian(cycles[1])).constData());
