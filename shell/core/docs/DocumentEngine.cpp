@@ -111,9 +111,9 @@ StepResult DocumentEngine::remove()
     if (!life()) return StepResult::refuse(QString());
     const Result<lifecycle::KindRow> r = lifecycle::remove(*life(), documentId(), env(), removing());
     if (!r) return r.refusal();
-    // nothing is shown any more: a new document of the same date
+    // nothing is shown any more: a new document of the same date (none: the server's now)
     const QDateTime date = baseHeader().InOutDate;
-    startNew(date.isValid() ? date : QDateTime::currentDateTime());
-    baseHeader().InOutDate = date;
+    startNew(date);
+    if (date.isValid()) baseHeader().InOutDate = date;
     return StepResult::done();
 }
