@@ -308,3 +308,33 @@ TEST_F(StockRaceTest, AReprintFromTheInRowOfAPairWaitsForTheOutRowAsEveryStepDoe
         EXPECT_EQ(differences(), 0);
     }
 }
+
+// The goods list's version is drawn as a transaction commits, after every goods row it holds:
+// a workstation deleting goods it has locked and another renaming them take turns on the
+// goods row and never wait on each other's version.
+TEST_F(StockRaceTest, TwoWorkstationsChangingTheSameGoodsTakeTurnsWithoutADeadlock)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    const QVariant before = scalar(QStringLiteral("SELECT Version FROM GoodsListVersion"));
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    const SqlParams goods{{QStringLiteral(":g"), brick}};
+    testsupport::TwoWorkstations race;
+    const auto [deleted, renamed] = race.run(
+        [&] {
+            Transaction t(*a);
+            a->run(QStringLiteral("SELECT 1 FROM GoodsInfoList WHERE GoodsCode = :g FOR UPDATE"), goods);
+            race.hold();
+            a->execute(QStringLiteral("DELETE FROM GoodsInfoList WHERE GoodsCode = :g"), goods);
+            t.commit();
+            return StepResult::done();
+        },
+        [&] {
+            b->execute(QStringLiteral("UPDATE GoodsInfoList SET GoodsName = '改名砖' WHERE GoodsCode = :g"), goods);
+            return StepResult::done();
+        });
+    EXPECT_TRUE(deleted.done()) << deleted.error.toStdString();
+    EXPECT_TRUE(renamed.done()) << renamed.error.toStdString();
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM GoodsInfoList WHERE GoodsCode = :g"), goods), 0);
+    EXPECT_NE(scalar(QStringLiteral("SELECT Version FROM GoodsListVersion")), before);
+}
