@@ -121,22 +121,19 @@ Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, c
     values[8] = line.amount.toVariant();
     values[9] = line.price.toVariant();
     values[10] = notes;
-    // A number of plain letters and digits is found in the goods list kept at the version
-    // the document knows; a number it does not find there (goods added since, or none) is
-    // asked for, as every number is when the version is not known.
+    // A number in plain ASCII is found in the goods list kept at the version the document
+    // knows (read again once it is older than it stands); a number the list lacks (goods
+    // added since, or none) is asked for, as every number is when no version is known.
     if (known && known->version && plainNumber(line.code)) {
         const auto now = std::chrono::steady_clock::now();
         if (now - known->readAt > goodsListVersionStands) {
             const QVariant v = db.scalar(QStringLiteral("SELECT Version FROM GoodsListVersion"));
             *known = {v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong()), now};
         }
-    }
-    if (known && known->version && plainNumber(line.code)) {
-        // the version read just now, or within the time it stands
         GoodsList& list = goodsList();
         const std::lock_guard<std::mutex> hold(list.lock);
         // a list read anew is newer than the version the document knew: it knows that one
-        if (const std::optional<qint64> read = readGoodsList(db, list, *known->version)) {
+        if (const std::optional<qint64> read = known->version ? readGoodsList(db, list, *known->version) : std::nullopt) {
             if (read != known->version) *known = {read, std::chrono::steady_clock::now()};
             const auto found = list.byNumber.constFind(line.code.toLower());
             if (found != list.byNumber.cend()) {
