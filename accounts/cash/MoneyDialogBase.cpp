@@ -282,6 +282,17 @@ bool TMoneyDialogBase::saveClick(bool print)
     } catch (const DbError& e) {
         AppendErrorLog(e, formClassName(), QStringLiteral("save"), moneytext::SaveFailed);
         RestoreCursor();
+        if (e.kind() == DbError::CommittedUnanswered) {
+            // stored, its number lost with the connection: the dialog closes as saved (what it
+            // paid is known), without a print, and the row is found in the lists
+            saved_ = true;
+            savedRow_ = SavedMoney{};
+            savedRow_.total = r.SumMoneys.value_or(Currency());
+            ShowMessage(e.userText(), hintCaption(), MsgIcon::Information, MsgButtons::Ok, this);
+            setModalResult(QDialog::Accepted);
+            close();
+            return true;
+        }
         QString text = moneytext::SaveFailed;
         if (e.hasPlainSentence()) text += QLatin1Char('\n') + e.userText();
         ShowMessage(text, hintCaption(), MsgIcon::Error, MsgButtons::Ok, this);

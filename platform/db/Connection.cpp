@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QLocale>
 #include <QTime>
+#include <QUuid>
 #include <QVarLengthArray>
 #include <chrono>
 #include <cerrno>
@@ -1739,6 +1740,255 @@ void Connection::settleLostCommit(const QByteArray& xid, const DbError& lost)
                   lost.sqlState(), QStringLiteral("COMMIT"));
 }
 
+// ---- a commit in the round trip of its last statement
+
+QString Connection::stepGuard(const QString& condition)
+{
+    return QStringLiteral("step_guard(") + condition + QLatin1Char(')');
+}
+
+// The connection's fence row at commit n; with sweep, rows no commit has written for a week
+// (connections long gone) are deleted first, those another transaction holds left alone.
+void Connection::fenceStatement(qint64 n, bool sweep, Statement& st)
+{
+    const QString upsert = QStringLiteral("INSERT INTO CommitFence (Token, Last) VALUES (CAST(:fence_t AS uuid), :fence_n)"
+                                          " ON CONFLICT (Token) DO UPDATE SET Last = EXCLUDED.Last, Touched = localtimestamp");
+    const QString sql = sweep ? QStringLiteral("WITH swept AS (DELETE FROM CommitFence WHERE Token IN (SELECT Token FROM CommitFence"
+                                               " WHERE Touched < localtimestamp - interval '7 days' AND Token <> CAST(:fence_t AS uuid)"
+                                               " FOR UPDATE SKIP LOCKED)) ")
+                                    + upsert
+                              : upsert;
+    translate(sql, {{QStringLiteral(":fence_t"), QString::fromLatin1(fenceToken_)}, {QStringLiteral(":fence_n"), n}}, st);
+}
+
+SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
+{
+    using namespace std::chrono;
+    if (depth_ <= 0) throw DbError(DbError::CommitFailed, QStringLiteral("no transaction is open"), QString(), sql);
+    if (txLost_) {
+        const DbError lost = lostTransactionError(sql);
+        popLevel(false);
+        throw lost;
+    }
+    if (fenceToken_.isEmpty()) {
+        fenceToken_ = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        fenceMade_ = false;
+        fenceSeq_ = 0;
+    }
+    const bool outermost = depth_ == 1;
+    if (!outermost || !beginPending_ || !fenceMade_ || steady_clock::now() - fenceTouched_ > hours(24)) {
+        // Two round trips: the statement (with the transaction's id), then COMMIT. The fence
+        // row goes with the statement, so that the connection's next commits may go in one.
+        std::optional<qint64> writing;
+        if (outermost) {
+            Deferred d;
+            d.depth = depth_;
+            d.sql = QStringLiteral("INSERT INTO CommitFence");
+            writing = ++fenceSeq_;
+            fenceStatement(*writing, true, d.st);
+            deferred_.push_back(std::move(d));
+        }
+        SqlResult r;
+        try {
+            r = run(sql, params);
+        } catch (...) {
+            RollbackTrans();
+            throw;
+        }
+        CommitTrans();
+        if (writing) {
+            fenceMade_ = true;
+            fenceTouched_ = steady_clock::now();
+        }
+        return r;
+    }
+
+    // One round trip. What cannot be sent fails here, before anything goes, and rolls the
+    // transaction back.
+    const QString commit = QStringLiteral("COMMIT");
+    Statement st, fence;
+    std::vector<Statement> rows;
+    QStringList rowSql;
+    std::vector<Deferred> writes;
+    const qint64 n = fenceSeq_ + 1;
+    try {
+        translate(sql, params, st);
+        fenceStatement(n, false, fence);
+        writes.swap(deferred_);
+        readyToSend(sql);   // a session the server ended meanwhile is replaced here
+        appendedStatements(rows, rowSql);
+    } catch (...) {
+        RollbackTrans();
+        throw;
+    }
+    if (!PQenterPipelineMode(conn_)) {
+        RollbackTrans();
+        throw DbError(DbError::Statement, QStringLiteral("the connection could not send the commit in one round trip"), QString(), sql);
+    }
+    fenceSeq_ = n;
+    popLevel(true);   // the level ends here, whatever the server answers
+    std::vector<Queued> queued(writes.size() + rows.size() + 2);
+    size_t at = 0;
+    for (const Deferred& d : writes) queued[at++].answer = d.answer;
+    const size_t statementAt = at;
+    std::shared_ptr<AheadAnswer> answer(new AheadAnswer(*this, sql));
+    queued[statementAt].answer = answer;
+    bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    at = 0;
+    for (const Deferred& d : writes)
+        if (sent) sent = queue(d.st, d.sql, queued[at++]);
+    at = statementAt;
+    if (sent) sent = queue(st, sql, queued[at++]);
+    for (size_t i = 0; i < rows.size() && sent; ++i) sent = queue(rows[i], rowSql[int(i)], queued[at++]);
+    if (sent) sent = queue(fence, QStringLiteral("INSERT INTO CommitFence"), queued[at++]);
+    if (sent) sent = PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 && PQpipelineSync(conn_) == 1;
+    if (!sent) {
+        // some of it may have gone with what was flushed
+        const DbError lost(DbError::ConnectionLost, QStringLiteral("the connection to the server broke"), QStringLiteral("08006"), commit);
+        markLost();
+        settleFencedCommit(n, lost);
+        throw DbError(DbError::CommittedUnanswered, QStringLiteral("the connection broke as the commit was sent; the server committed"),
+                      QStringLiteral("08006"), commit);
+    }
+    PGresult* failure = nullptr;
+    QString failedSql;
+    PGresult* committed = nullptr;
+    bool commitFailed = false;
+    try {
+        const Deadline deadline = answerDeadline();
+        bool failed = false;
+        PGresult* begun = collectResult(QStringLiteral("BEGIN"), deadline, failed);
+        if (failed) {
+            failure = begun;
+            failedSql = QStringLiteral("BEGIN");
+        } else {
+            PQclear(begun);
+        }
+        collectQueued(queued, deadline, failure, failedSql);
+        committed = collectResult(commit, deadline, commitFailed);
+        finishPipeline(false, false, nullptr, commit, deadline);
+    } catch (const DbError& e) {
+        PQclear(failure);
+        PQclear(committed);
+        if (!e.isConnectionLost() && !lost_) throw;
+        // the connection broke with COMMIT sent: the fence tells whether it committed
+        settleFencedCommit(n, e);
+        if (answer->rows_) return std::move(*answer->rows_);
+        throw DbError(DbError::CommittedUnanswered,
+                      QStringLiteral("the connection broke after COMMIT was sent; the server committed, and the answer was lost"),
+                      e.sqlState(), commit);
+    }
+    if (failure) {
+        // the rest was skipped: the transaction stands failed, and is rolled back
+        PQclear(committed);
+        try {
+            execControl("ROLLBACK");
+        } catch (const DbError&) {
+        }
+        fail(failure, failedSql);
+    }
+    if (commitFailed || !committed || qstrcmp(PQcmdStatus(committed), "ROLLBACK") == 0) {
+        const QString message = committed && commitFailed ? QString::fromUtf8(PQresultErrorField(committed, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+        const QString state = committed && commitFailed ? QString::fromLatin1(PQresultErrorField(committed, PG_DIAG_SQLSTATE))
+                                                        : QStringLiteral("25P02");
+        PQclear(committed);
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            try {
+                execControl("ROLLBACK");
+            } catch (const DbError&) {
+            }
+        }
+        throw DbError(DbError::CommitFailed, message.isEmpty() ? QStringLiteral("the transaction was rolled back") : message, state, commit);
+    }
+    PQclear(committed);
+    fenceTouched_ = steady_clock::now();
+    if (!answer->rows_) throw DbError(DbError::Statement, QStringLiteral("the statement sent with COMMIT has no answer"), QString(), sql);
+    return std::move(*answer->rows_);
+}
+
+// The answer to a commit of one round trip was lost: the connection connects again and closes
+// its fence row. Closed holds the last count a commit of the row has committed, and from then
+// on the check of the row fails any later count: a commit still on its way cannot follow
+// the answer given here. A commit that is still under way holds the row, and is waited for;
+// one whose session waits for the rest of its round trip (which will never come) is ended,
+// as settleLostCommit ends it. The row is closed for good: the connection's next commits
+// draw a new one.
+void Connection::settleFencedCommit(qint64 n, const DbError& lost)
+{
+    using namespace std::chrono;
+    const QString token = QString::fromLatin1(fenceToken_);
+    fenceToken_.clear();
+    fenceMade_ = false;
+    fenceSeq_ = 0;
+    const Deadline deadline = steady_clock::now() + milliseconds(std::max(0, settings_.commitOutcomeWaitMs));
+    const SqlParams t{{QStringLiteral(":t"), token}};
+    struct Limit {
+        Deadline& limit;
+        ~Limit() { limit = Deadline::max(); }
+    } bounded{answerLimit_};
+    milliseconds pause(10);
+    QString lastFailure;
+    for (;;) {
+        std::optional<qint64> last;
+        answerLimit_ = deadline;   // no answer is awaited beyond it (a frozen server)
+        try {
+            // run() connects again first, as every statement after a break does
+            Transaction close(*this);
+            setTransactionLockTimeout(500);
+            SqlResult r = run(QStringLiteral("INSERT INTO CommitFence (Token, Last, Closed) VALUES (CAST(:t AS uuid), 0, 0)"
+                                             " ON CONFLICT (Token) DO UPDATE SET Closed = CommitFence.Last RETURNING Last"),
+                              t);
+            if (r.next()) last = r.value(0).toLongLong();
+            close.commit();
+        } catch (const DbError& e) {
+            last.reset();
+            lastFailure = e.message();
+            if (e.kind() == DbError::LockTimeout) {
+                // the commit's session still holds the row: waiting for the rest of its round
+                // trip, it is ended; at work on its commit, it is waited for
+                try {
+                    SqlResult h = run(QStringLiteral("SELECT a.pid, a.state, a.wait_event FROM CommitFence f"
+                                                     " JOIN pg_stat_activity a ON a.backend_xid = f.xmax WHERE f.Token = CAST(:t AS uuid)"),
+                                      t);
+                    if (h.next()) {
+                        const QString state = h.value(1).toString(), waitEvent = h.value(2).toString();
+                        const bool waitsForClient = state.startsWith(QLatin1String("idle in transaction"))
+                            || (state == QLatin1String("active") && waitEvent == QLatin1String("ClientRead"));
+                        const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+                        if (waitsForClient && left > 0
+                            && scalar(QStringLiteral("SELECT pg_terminate_backend(:p, :w)"),
+                                      {{QStringLiteral(":p"), h.value(0).toInt()}, {QStringLiteral(":w"), std::min<qint64>(left, 5000)}})
+                                   .toBool())
+                            continue;
+                    }
+                } catch (const DbError& f) {
+                    lastFailure = f.message();
+                }
+            }
+        }
+        if (last) {
+            if (*last >= n) {
+                if (lostCommitNote()) lostCommitNote()(lost);
+                return;
+            }
+            throw DbError(DbError::ConnectionLost,
+                          QStringLiteral("the connection broke at COMMIT, and the server says the transaction did not "
+                                         "commit; nothing was saved"),
+                          lost.sqlState(), QStringLiteral("COMMIT"))
+                .setNothingSaved();
+        }
+        const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) break;
+        std::this_thread::sleep_for(std::min(pause, milliseconds(left)));
+        pause = std::min(pause * 2, milliseconds(500));
+    }
+    throw DbError(DbError::CommitUnknown,
+                  QStringLiteral("the connection broke after COMMIT was sent, and the server could not tell in time "
+                                 "whether the transaction committed")
+                      + (lastFailure.isEmpty() ? QString() : QStringLiteral(" (") + lastFailure + QLatin1Char(')')),
+                  lost.sqlState(), QStringLiteral("COMMIT"));
+}
+
 void Connection::RollbackTrans()
 {
     if (depth_ <= 0) return;
@@ -2079,6 +2329,12 @@ void Transaction::commit()
 {
     open_ = false;
     c_.CommitTrans();
+}
+
+SqlResult Transaction::commitWith(const QString& sql, const SqlParams& params)
+{
+    open_ = false;
+    return c_.commitWith(sql, params);
 }
 
 void Transaction::rollback()

@@ -182,6 +182,25 @@ public:
     void BeginTrans();
     void CommitTrans();     // throws DbError(CommitFailed) when the commit did not happen
     void RollbackTrans();   // never throws
+
+    // The open transaction's last statement, sent with its COMMIT in one round trip where
+    // nothing of the transaction went to the server yet: BEGIN, what was deferred or sent
+    // ahead, the statement, the rows kept for the commit, the connection's commit fence,
+    // COMMIT. Its answer is read once the commit has answered, so the statement writes
+    // nothing the step would not keep whatever it finds: a step that may be refused makes its
+    // statement fail then (stepGuard), which rolls everything back. Else (the transaction
+    // has sent statements, an inner level, or the connection's fence row is to be written
+    // first) the statement and CommitTrans, in two round trips. The level is closed as
+    // CommitTrans closes it. A lost answer is settled by the fence: the connection connects
+    // again and closes its fence row, which tells the last of its commits that went so and
+    // keeps any later one still on its way from committing. Committed: the statement's rows,
+    // or, when they were lost with the answer, CommittedUnanswered. Not committed:
+    // ConnectionLost with nothingSaved(). No answer in time: CommitUnknown. Throws DbError.
+    SqlResult commitWith(const QString& sql, const SqlParams& params = {});
+    // The SQL of a value that fails its statement with SQLSTATE kStepRefused unless condition
+    // holds (a statement sent by commitWith makes itself fail so when the step is refused).
+    static QString stepGuard(const QString& condition);
+    static constexpr const char* kStepRefused = "BX001";
     bool InTransaction() const { return depth_ > 0; }
     int transactionDepth() const { return depth_; }
     bool transactionLost() const { return txLost_; }
@@ -314,6 +333,11 @@ private:
     int statementLimitMs() const;
     QByteArray readTransactionId();   // the open transaction's id; empty when it has none
     void settleLostCommit(const QByteArray& xid, const DbError& lost);
+    // Whether commit n of the fence row committed: returns when it did, else throws as
+    // settleLostCommit does.
+    void settleFencedCommit(qint64 n, const DbError& lost);
+    // The fence statement of commit n ("INSERT … ON CONFLICT …" of the connection's row).
+    void fenceStatement(qint64 n, bool sweep, Statement& st);
     void setTransactionLimit(const char* name, int ms);
 
     QString name_;
@@ -364,6 +388,14 @@ private:
     static constexpr int kSeenOnceLimit = 2000;
     bool questionPrepared_ = false;   // the question for the transaction's id
     int preparedSeq_ = 0;
+    // The connection's commit fence (CommitFence): its row's key, drawn when the connection
+    // first commits so, the count of its commits, and when a commit last wrote the row (the
+    // row stands once a commit of two round trips has written it, and is written so again
+    // after a day, should old rows have been swept meanwhile).
+    QByteArray fenceToken_;
+    qint64 fenceSeq_ = 0;
+    bool fenceMade_ = false;
+    std::chrono::steady_clock::time_point fenceTouched_;
     // While a lost commit is settled: no answer is awaited beyond this.
     Deadline answerLimit_ = Deadline::max();
     std::shared_ptr<StatementCanceller> canceller_ = std::make_shared<StatementCanceller>();
@@ -393,6 +425,8 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
+    // The transaction's last statement and its commit (Connection::commitWith).
+    SqlResult commitWith(const QString& sql, const SqlParams& params = {});
     void rollback();
 
 private:

@@ -22,6 +22,9 @@ QString DbError::userText() const
         // done again blindly, a step the server did commit would be stored twice
         return QStringLiteral("提交数据时与数据库服务器的连接中断，无法确认本次操作是否已经保存。"
                               "请检查网络，查看数据是否已经保存后再决定是否重新操作。");
+    case CommittedUnanswered:
+        // stored: done again it would be stored twice
+        return QStringLiteral("提交数据时与数据库服务器的连接中断。本次操作已经保存，请刷新后查看结果，不要重复操作。");
     case NotConnected:
         return QStringLiteral("无法连接数据库服务器，请检查网络情况。");
     case LockTimeout:
@@ -46,6 +49,7 @@ QString DbError::className() const
     case NotConnected: return QStringLiteral("EDatabaseNotConnected");
     case CommitFailed: return QStringLiteral("EDatabaseCommitFailed");
     case CommitUnknown: return QStringLiteral("EDatabaseCommitUnknown");
+    case CommittedUnanswered: return QStringLiteral("EDatabaseCommittedUnanswered");
     case LockTimeout: return QStringLiteral("EDatabaseLockTimeout");
     case Timeout: return QStringLiteral("EDatabaseTimeout");
     case RowGone: return QStringLiteral("EDatabaseRowGone");

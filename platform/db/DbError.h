@@ -17,6 +17,8 @@ public:
         Timeout,          // the server did not answer in time (statement timeout, frozen server)
         CommitUnknown,    // the connection broke after COMMIT was sent, and whether the server
                           // committed could not be learnt (no server to ask in time)
+        CommittedUnanswered,   // the connection broke after COMMIT was sent; the server
+                               // committed, and the step's answer was lost with the connection
         RowGone,          // a write of an existing row found no row to change: another
                           // workstation deleted it meanwhile, and nothing was written
         BadValue,         // a value no database column can hold (text with a NUL character or
@@ -39,7 +41,10 @@ public:
     // The sentence of RowGone.
     static QString rowGoneText();
 
-    bool isConnectionLost() const { return kind_ == ConnectionLost || kind_ == NotConnected || kind_ == CommitUnknown; }
+    bool isConnectionLost() const
+    {
+        return kind_ == ConnectionLost || kind_ == NotConnected || kind_ == CommitUnknown || kind_ == CommittedUnanswered;
+    }
     // The failed step is known to have stored nothing: its transaction went with the
     // connection before it committed (or the server said it did not commit). The operator may
     // do it again.

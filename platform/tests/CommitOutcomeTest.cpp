@@ -281,6 +281,91 @@ TEST_F(CommitOutcomeTest, AStepGoesInTheRoundTripsItsStatementsNeed)
     EXPECT_EQ(holdingTransaction(), 0);
 }
 
+// A step whose last statement goes with its COMMIT costs one round trip, once the connection's
+// fence row stands (its first such commit writes it, in two); a break anywhere in that round
+// trip is settled by the fence as exactly as a commit whose id was known: stored (its answer
+// too, where it arrived), or not stored and never to be, the session that waited for the rest
+// of its round trip ended. A statement that finds its step refused rolls everything back.
+TEST_F(CommitOutcomeTest, ACommitInItsStatementsRoundTripIsSettledByItsFence)
+{
+    const QString insert = QStringLiteral("INSERT INTO sale (name) VALUES (:n) RETURNING id");
+    auto step = [&](Connection& c, const QString& name, const QString& statement = QString()) {
+        Transaction t(c);
+        c.executeDeferred(QStringLiteral("INSERT INTO sale (name) VALUES (:n)"), {{QStringLiteral(":n"), name + QStringLiteral("/write")}});
+        c.appendAtCommit(QStringLiteral("sale"), QStringLiteral("name"), {name + QStringLiteral("/log")});
+        return t.commitWith(statement.isEmpty() ? insert : statement, {{QStringLiteral(":n"), name}});
+    };
+    Connection& conn = openRelayed();
+    int before = relay->roundTrips();
+    EXPECT_EQ(step(conn, QStringLiteral("first")).size(), 1);
+    EXPECT_EQ(relay->roundTrips() - before, 2) << "the fence row is written with the first";
+    before = relay->roundTrips();
+    SqlResult r = step(conn, QStringLiteral("second"));
+    EXPECT_EQ(relay->roundTrips() - before, 1);
+    ASSERT_TRUE(r.next());
+    EXPECT_GT(r.value(0).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("second")), 3);
+
+    // refused by its own statement: nothing of it stays, and the connection goes on
+    try {
+        step(conn, QStringLiteral("refused"),
+             QStringLiteral("INSERT INTO sale (name) SELECT :n WHERE ") + Connection::stepGuard(QStringLiteral("false")));
+        ADD_FAILURE() << "a refused step committed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QLatin1String(Connection::kStepRefused));
+    }
+    EXPECT_EQ(stored(QStringLiteral("refused")), 0);
+    EXPECT_FALSE(conn.InTransaction());
+
+    struct Case {
+        const char* name;
+        Relay::Cut cut;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"the server committed; every answer was lost", Relay::Cut::AfterCommit, true},
+        {"COMMIT never reached the server, which saw the client go", Relay::Cut::BeforeCommit, false},
+        {"COMMIT never reached the server, which saw nothing of the break", Relay::Cut::BeforeCommitSilently, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("fenced%1").arg(++n);
+        step(conn, QStringLiteral("warm%1").arg(n));   // the fence row stands: the next goes in one round trip
+        notes = 0;
+        relay->cutAt(c.cut);
+        try {
+            step(conn, name);
+            ADD_FAILURE() << c.name << ": its answer cannot have arrived";
+        } catch (const DbError& e) {
+            if (c.stored) {
+                EXPECT_EQ(e.kind(), DbError::CommittedUnanswered) << c.name << ": " << e.message().toStdString();
+                EXPECT_FALSE(e.nothingSaved()) << c.name;
+                EXPECT_TRUE(e.userText().contains(QStringLiteral("已经保存"))) << c.name;
+            } else {
+                EXPECT_EQ(e.kind(), DbError::ConnectionLost) << c.name << ": " << e.message().toStdString();
+                EXPECT_TRUE(e.nothingSaved()) << c.name;
+            }
+        }
+        EXPECT_EQ(notes, c.stored ? 1 : 0) << c.name;
+        EXPECT_EQ(stored(name), c.stored ? 3 : 0) << c.name;
+        EXPECT_EQ(holdingTransaction(), 0) << c.name << ": a session still holds the transaction";
+        // the row settled is closed: a commit of it still on its way could not follow the answer
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CommitFence WHERE Closed IS NOT NULL AND Last = Closed")).toInt(), n) << c.name;
+        // a new row, and the next steps are stored once each
+        step(conn, QStringLiteral("again%1").arg(n));
+        step(conn, QStringLiteral("again%1.2").arg(n));
+        EXPECT_EQ(stored(QStringLiteral("again%1.2").arg(n)), 3) << c.name;
+    }
+    const QString closed = scalar(QStringLiteral("SELECT Token::text FROM CommitFence WHERE Closed IS NOT NULL LIMIT 1")).toString();
+    try {
+        sql(QStringLiteral("INSERT INTO CommitFence (Token, Last) VALUES (CAST('%1' AS uuid), 1000) ON CONFLICT (Token)"
+                           " DO UPDATE SET Last = EXCLUDED.Last").arg(closed));
+        ADD_FAILURE() << "a commit of a closed fence row went through";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23514"));
+    }
+}
+
 // A session the server ended while the workstation idled (a restart, an administrator) is
 // replaced before a step's first statement: the step never reached the old one, and is stored.
 TEST_F(CommitOutcomeTest, AStepAfterASessionEndedWhileIdleGoesToANewOne)

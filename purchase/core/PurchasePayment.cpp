@@ -98,12 +98,16 @@ Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) cons
     MoneySaveSteps steps;
     const DocumentSettlement settle =
         SettleWithLedger(e, row, input.NextSkDate, int(SysParam::PurchasePaymentToLedger), ledgerkind::PurchasePayment, steps);
-    steps.documentAhead = [&row, &e, &settle](Connection&) -> std::function<Result<HeldDocument>()> {
+    steps.documentAhead = [&row, &e, &settle](Connection&, HeldGuard* guard) -> std::function<Result<HeldDocument>()> {
         // as its print and approval steps lock it, settled by the same statement, which goes
         // with the money row's, with the supplier it had under the lock (a privileged edit may
         // have moved it and its money to another since the dialog read it), what was open on it
-        // and its scope
-        auto held = HoldStockDocumentAhead(e, row.FixNum, purchaseTypes(), purchaseScope(), &settle);
+        // and its scope; printed (no member is asked of it)
+        if (guard) {
+            guard->member = 0;
+            guard->flags = stockflag::Printed;
+        }
+        auto held = HoldStockDocumentAhead(e, row.FixNum, purchaseTypes(), purchaseScope(), &settle, guard);
         return [held]() -> Result<HeldDocument> {
             std::optional<HeldDocument> document = held();
             if (!document) return StepResult::refuse(stocktext::NoDocument);
@@ -113,6 +117,7 @@ Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) cons
             return *document;
         };
     };
+    steps.oneTrip = true;   // nothing follows the row
     return book_.save(row, profile(), steps);
 }
 

@@ -251,6 +251,20 @@ QString MoneyAmountAgainstDocument(MoneyDirection direction, bool negativeDocume
 
 Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps) const
 {
+    const bool oneTrip = steps.oneTrip && row.FixNum > 0 && steps.documentAhead && !steps.lock && !env().connection().InTransaction();
+    if (oneTrip) {
+        try {
+            return saveOnce(row, profile, steps, true);
+        } catch (const DbError& e) {
+            // refused by its statements, and rolled back: done again, for the refusal's words
+            if (e.sqlState() != QLatin1String(Connection::kStepRefused)) throw;
+        }
+    }
+    return saveOnce(row, profile, steps, false);
+}
+
+Result<SavedMoney> MoneyBook::saveOnce(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps, bool oneTrip) const
+{
     const bool ahead = row.FixNum > 0 && steps.documentAhead && !steps.lock;
     if (row.FixNum > 0 && !steps.document && !ahead)
         throw std::logic_error("a money row that names its document is saved with the document's lock");
@@ -288,7 +302,9 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
     std::function<Result<HeldDocument>()> heldLater;
     std::optional<Result<HeldDocument>> held;
     if (ahead) {
-        heldLater = steps.documentAhead(db);
+        // in one round trip with the commit, the judgement goes into the statement
+        HeldGuard guard{row.SumMoneys.value_or(Currency()), row.ClientID, row.shownOpen, row.CustomID > 0 ? row.CustomID : 0, 0};
+        heldLater = steps.documentAhead(db, oneTrip ? &guard : nullptr);
     } else if (row.FixNum > 0) {
         held.emplace(steps.document(db));
         if (!*held) return held->refusal();
@@ -400,13 +416,14 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
         int chosen = 0;
         bool keepsPerson = false;
         QString withRow;
+        bool guarded = false;   // fails unless the row was written (sent with the commit)
         bool operator==(const Shape& o) const
         {
-            return chosen == o.chosen && keepsPerson == o.keepsPerson && sameText(withRow, o.withRow);
+            return chosen == o.chosen && keepsPerson == o.keepsPerson && guarded == o.guarded && sameText(withRow, o.withRow);
         }
     };
     thread_local SqlTextMemo<Shape> texts;
-    const QString sql = texts.text(Shape{chosen, keepsPerson, steps.withRow}, [&holdItems](const Shape& shape) {
+    const QString sql = texts.text(Shape{chosen, keepsPerson, steps.withRow, oneTrip}, [&holdItems](const Shape& shape) {
         QStringList present;
         for (int i = 0; i < 4; ++i)
             if (shape.chosen & (1 << i)) present << QStringLiteral("h%1 IS NOT NULL").arg(i);
@@ -429,10 +446,25 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
             " :oname, :omoney, :come FROM n RETURNING SyRecnum, DanJucode");
         // the rows that go with it read it as m (a data-modifying WITH runs whether or not the
         // statement reads it)
+        if (shape.guarded)
+            return numbered + QStringLiteral(", m AS (") + insert + QLatin1Char(')')
+                   + (shape.withRow.isEmpty() ? QString() : QStringLiteral(", w AS (") + shape.withRow + QLatin1Char(')'))
+                   + QStringLiteral(" SELECT m.SyRecnum, m.DanJucode, g.ok FROM (SELECT ")
+                   + Connection::stepGuard(QStringLiteral("EXISTS (SELECT 1 FROM m)")) + QStringLiteral(" AS ok) g LEFT JOIN m ON true");
         return shape.withRow.isEmpty() ? numbered + QLatin1Char(' ') + insert
                                        : numbered + QStringLiteral(", m AS (") + insert + QStringLiteral("), w AS (") + shape.withRow
                                              + QStringLiteral(") SELECT SyRecnum, DanJucode FROM m");
     });
+    if (oneTrip) {
+        // the statement goes with the commit; the guards in it judged the document and found
+        // the row written, and the follow-ups have nothing to write
+        SqlResult saved = t.commitWith(sql, p);
+        if (!saved.next()) throw std::logic_error("a guarded INSERT … RETURNING gave no row");
+        s.SyRecnum = saved.value(0).toInt();
+        s.DanJucode = saved.value(1).toString();
+        s.total = row.SumMoneys.value_or(Currency());
+        return s;
+    }
     SqlResult saved;
     try {
         saved = db.run(sql, p);
@@ -492,19 +524,30 @@ namespace {
 // The statement that locks (and settles) the document, and the reading of its answer. Its text
 // is made once for each scope test, set of types and settlement.
 QString holdStockStatement(const Workstation& ws, int InOutRecnum, const QVector<int>& types, const DocumentScope& scope,
-                           const DocumentSettlement* settle, SqlParams& p)
+                           const DocumentSettlement* settle, const HeldGuard* guard, SqlParams& p)
 {
     p.add(QStringLiteral(":r"), InOutRecnum);
     struct Shape {
         QString inScope;
         QVector<int> types;
         int settles = 0;   // 0: only locked; 1: settled; 2: settled in the ledger too
-        bool operator==(const Shape& o) const { return settles == o.settles && types == o.types && sameText(inScope, o.inScope); }
+        bool guarded = false;
+        bool operator==(const Shape& o) const
+        {
+            return settles == o.settles && guarded == o.guarded && types == o.types && sameText(inScope, o.inScope);
+        }
     };
-    Shape shape{DocumentScopeTest(ws, scope, p), types, !settle ? 0 : settle->ledgerToo ? 2 : 1};
+    Shape shape{DocumentScopeTest(ws, scope, p), types, !settle ? 0 : settle->ledgerToo ? 2 : 1, guard != nullptr};
     if (settle) {
         p.add(QStringLiteral(":m"), settle->amount.toVariant());
         p.add(QStringLiteral(":next"), settle->nextDate.isValid() ? QVariant(settle->nextDate) : QVariant());
+    }
+    if (guard) {
+        p.add(QStringLiteral(":g_total"), guard->total.toVariant());
+        p.add(QStringLiteral(":g_partner"), guard->partner);
+        p.add(QStringLiteral(":g_open"), guard->shownOpen ? guard->shownOpen->toVariant() : QVariant());
+        p.add(QStringLiteral(":g_member"), guard->member);
+        p.add(QStringLiteral(":g_flags"), guard->flags);
     }
     thread_local SqlTextMemo<Shape> texts;
     return texts.text(shape, [](const Shape& s) {
@@ -513,7 +556,18 @@ QString holdStockStatement(const Workstation& ws, int InOutRecnum, const QVector
                                             " coalesce(InOutFlags, 0) AS flags, ")
                              + s.inScope + QStringLiteral(" AS inscope FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (")
                              + typeList(s.types) + QStringLiteral(") FOR UPDATE");
-        if (s.settles == 0) return held;
+        // guarded: the document as HeldGuard asks, else the statement fails (the guard's row
+        // comes first in the join, so that it is tested when there is no document too)
+        const QString answer =
+            s.guarded ? QStringLiteral(" SELECT d.*, g.ok FROM (SELECT ")
+                            + Connection::stepGuard(QStringLiteral(
+                                "EXISTS (SELECT 1 FROM d WHERE d.inscope AND CAST(:g_total AS numeric) <> 0"
+                                " AND (CAST(:g_total AS numeric) < 0) = (d.amount < 0) AND d.partner = :g_partner"
+                                " AND (CAST(:g_open AS numeric) IS NULL OR d.open = CAST(:g_open AS numeric))"
+                                " AND (:g_member <= 0 OR d.member = :g_member) AND d.flags & :g_flags = :g_flags)"))
+                            + QStringLiteral(" AS ok) g LEFT JOIN d ON true")
+                      : QStringLiteral(" SELECT * FROM d");
+        if (s.settles == 0) return s.guarded ? QStringLiteral("WITH d AS MATERIALIZED (") + held + QLatin1Char(')') + answer : held;
         // one UPDATE of the document, whatever it settles, after the lock in the same statement:
         // its row and its reminders' trigger are written once per receipt, and the row read is the
         // one locked, as it stood before
@@ -523,7 +577,7 @@ QString holdStockStatement(const Workstation& ws, int InOutRecnum, const QVector
             set += QStringLiteral(", SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = ")
                    + PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"));
         return QStringLiteral("WITH d AS MATERIALIZED (") + held + QStringLiteral("), s AS (UPDATE StoreGoodsInOut SET ") + set
-               + QStringLiteral(" WHERE InOutRecnum = :r AND EXISTS (SELECT 1 FROM d) RETURNING 1) SELECT * FROM d");
+               + QStringLiteral(" WHERE InOutRecnum = :r AND EXISTS (SELECT 1 FROM d) RETURNING 1)") + answer;
     });
 }
 
@@ -544,16 +598,17 @@ std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRe
 {
     if (InOutRecnum <= 0) return std::nullopt;
     SqlParams p;
-    const QString sql = holdStockStatement(ws, InOutRecnum, types, scope, settle, p);
+    const QString sql = holdStockStatement(ws, InOutRecnum, types, scope, settle, nullptr, p);
     return readHeld(ws.connection().run(sql, p));
 }
 
 std::function<std::optional<HeldDocument>()> HoldStockDocumentAhead(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
-                                                                    const DocumentScope& scope, const DocumentSettlement* settle)
+                                                                    const DocumentScope& scope, const DocumentSettlement* settle,
+                                                                    const HeldGuard* guard)
 {
     if (InOutRecnum <= 0) return [] { return std::optional<HeldDocument>(); };
     SqlParams p;
-    const QString sql = holdStockStatement(ws, InOutRecnum, types, scope, settle, p);
+    const QString sql = holdStockStatement(ws, InOutRecnum, types, scope, settle, guard, p);
     std::shared_ptr<AheadAnswer> answer = ws.connection().runAhead(sql, p);
     return [answer] { return readHeld(answer->take()); };
 }
@@ -606,6 +661,14 @@ StepResult UseMemberBalance(Connection& db, const QString& operatorId, int custo
     row.operatorId = operatorId;
     WriteMemberJournalRow(db, row);
     return StepResult::done();
+}
+
+bool MemberPartIdle(const MoneyRow& row)
+{
+    if (!row.memberPart) return true;
+    // as SettleMemberPart reads the row
+    if (row.HYMoney && (row.CustomID > 0 || !row.HYMoney->isZero())) return false;
+    return row.DJQCodeList.trimmed().isEmpty();
 }
 
 StepResult SettleMemberPart(Connection& db, const QString& operatorId, const MoneyRow& row, const SavedMoney& saved)

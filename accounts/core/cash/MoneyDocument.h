@@ -174,6 +174,19 @@ QString DocumentScopeTest(const Workstation& ws, const DocumentScope& scope, Sql
                           const QString& alias = QString());
 
 // The dialog's own work inside the save's transaction.
+// What a money row's save asks of the document it settles, where the statement that holds
+// the document tests it (MoneySaveSteps::oneTrip): the row's total not 0 and of the document's
+// way, the document booked to the row's partner, still as open as the dialog showed it (none
+// shown: not tested), naming the row's member (0: not tested), carrying the state bits
+// flags, and in the operator's scopes.
+struct HeldGuard {
+    Currency total;
+    int partner = 0;
+    std::optional<Currency> shownOpen;
+    int member = 0;
+    int flags = 0;
+};
+
 struct MoneySaveSteps {
     // A row that names its document (FixNum > 0) is saved only with this: it locks the
     // document's row for the save and returns it as it stands (HeldDocument), or the
@@ -185,7 +198,16 @@ struct MoneySaveSteps {
     // of the statement that writes the row, and returns how to read its answer. The document
     // is then judged once both have answered: a refusal undoes the row with the rest of the
     // save, as any refusal does. Not with lock, which must follow the document's lock.
-    std::function<std::function<Result<HeldDocument>()>(Connection& db)> documentAhead;
+    //
+    // guard, where the save goes with its commit in one round trip (oneTrip): what the save's
+    // judgement of the document asks of it, for the statement to test (HoldStockDocumentAhead),
+    // with what the caller's own judgement adds to it.
+    std::function<std::function<Result<HeldDocument>()>(Connection& db, HeldGuard* guard)> documentAhead;
+    // The save may go with its commit in one round trip (Connection::commitWith) where it
+    // sends nothing before the row's statement: followUps write nothing for this row, and
+    // documentAhead hands its guard on. A save the statements find refused is then rolled
+    // back and done again in the usual way, which gives the refusal its words.
+    bool oneTrip = false;
     // Then, before the row is written: lock and re-read what else the save depends on (the
     // document's state), so that rows are always locked in the same order.
     std::function<StepResult(Connection& db)> lock;
@@ -243,6 +265,8 @@ public:
     Result<SavedMoney> save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps) const;
 
 private:
+    Result<SavedMoney> saveOnce(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps, bool oneTrip) const;
+
     DocumentCore core_;
 };
 
@@ -318,8 +342,11 @@ std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRe
 // The same statement sent ahead (Connection::runAhead) in the caller's transaction: the
 // document as HoldStockDocument gives it, read by the function returned once the statement has
 // gone with the next one.
+// With guard, the statement fails (Connection::kStepRefused) unless the document is there and
+// as the guard asks.
 std::function<std::optional<HeldDocument>()> HoldStockDocumentAhead(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
-                                                                    const DocumentScope& scope, const DocumentSettlement* settle = nullptr);
+                                                                    const DocumentScope& scope, const DocumentSettlement* settle = nullptr,
+                                                                    const HeldGuard* guard = nullptr);
 
 // Pays part of a receipt from a member's stored value: the member (by record) loses amount
 // of stored value by a guarded update that takes it only while the stored value, as it
@@ -341,5 +368,8 @@ StepResult UseMemberBalance(Connection& db, const QString& operatorId, int custo
 // listed without a voucher amount, or after the amount is covered, stay untouched). The
 // saved row lists the vouchers that paid. Runs in the save's transaction; throws DbError.
 StepResult SettleMemberPart(Connection& db, const QString& operatorId, const MoneyRow& row, const SavedMoney& saved);
+// Whether SettleMemberPart has nothing to write or refuse for row (no stored value taken from
+// a member, no vouchers).
+bool MemberPartIdle(const MoneyRow& row);
 
 } // namespace accounts

@@ -95,11 +95,11 @@ Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
     MoneySaveSteps steps;
     const DocumentSettlement settle =
         SettleWithLedger(e, row, input.NextSkDate, int(SysParam::SalesReceiptToLedger), ledgerkind::SalesReceipt, steps);
-    steps.documentAhead = [&row, &e, &settle](Connection&) -> std::function<Result<HeldDocument>()> {
+    steps.documentAhead = [&row, &e, &settle](Connection&, HeldGuard* guard) -> std::function<Result<HeldDocument>()> {
         // as its print and approval steps lock it, settled by the same statement, which goes
         // with the money row's; one removed meanwhile takes no receipt, and its customer,
         // member, open amount and scope are the ones it had under the lock
-        auto held = HoldStockDocumentAhead(e, row.FixNum, salesTypes(), salesScope(), &settle);
+        auto held = HoldStockDocumentAhead(e, row.FixNum, salesTypes(), salesScope(), &settle, guard);
         return [held]() -> Result<HeldDocument> {
             const std::optional<HeldDocument> document = held();
             if (!document) return StepResult::refuse(stocktext::NoDocument);
@@ -107,6 +107,7 @@ Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
         };
     };
     steps.followUps = [&row, &e](Connection& db, const SavedMoney& s) { return SettleMemberPart(db, e.operatorId, row, s); };
+    steps.oneTrip = MemberPartIdle(row);
     return book_.save(row, MoneyProfile::salesReceipt(), steps);
 }
 

@@ -13,6 +13,9 @@
 #include "ui/MoneyEdit.h"
 #include "bases/PathTree.h"
 #include "db/DataSet.h"
+#include "PurchaseTexts.h"
+#include "StockTexts.h"
+#include "cash/MoneyTexts.h"
 
 using accounts::LedgerSide;
 using accounts::MoneyDirection;
@@ -262,6 +265,93 @@ TEST_F(SettleStepsTest, ADocumentOutsideTheOperatorsScopesIsNeitherFoundNorSettl
             }
         }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 3);
+}
+
+// A sales receipt or purchase payment goes with its commit in one round trip once its
+// connection has committed so before. What its statements then find refused (paid, moved or
+// removed meanwhile, not printed, an account that is not there) is rolled back whole, nothing
+// of it stays, and it is refused in the words of the usual save.
+TEST_F(SettleStepsTest, AMoneyRowGoesWithItsCommitInOneRoundTripAndItsRefusalsStayWhole)
+{
+    testsupport::Relay relay(testsupport::TestDatabase::instance().settings().port);
+    ConnectionSettings settings = testsupport::TestDatabase::instance().settings();
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = relay.port();
+    Connection relayed(QStringLiteral("relayed"));
+    QString error;
+    ASSERT_TRUE(relayed.open(settings, &error)) << error.toStdString();
+    const Workstation ws = moneyEnv(&relayed);
+    const int other = seed::partner(db(), {.code = QStringLiteral("KH09"), .name = u("北站工地"), .kind = 3});
+    int n = 0;
+    for (const Kind& k : {kinds().at(0), kinds().at(1)}) {
+        SCOPED_TRACE(k.name);
+        auto save = [&](const MoneyRow& row) {
+            const Result<accounts::SavedMoney> saved = k.steps(ws)->save({row, QDateTime()});
+            return saved ? QString() : saved.message();
+        };
+        auto document = [&] {
+            const QString no = QStringLiteral("TRIP%1").arg(++n);
+            return std::make_pair(k.document(no, "100", Depart, Store), no);
+        };
+        const auto [first, firstNo] = document();
+        EXPECT_EQ(save(shownRow(k, ws, first, firstNo, "10")), QString());
+        const auto [next, nextNo] = document();
+        const MoneyRow shown = shownRow(k, ws, next, nextNo, "10");
+        const int before = relay.roundTrips();
+        EXPECT_EQ(save(shown), QString());
+        EXPECT_EQ(relay.roundTrips() - before, 1);
+        EXPECT_EQ(k.paid(next), money("10"));
+        EXPECT_EQ(moneyRows(k, next), 1);
+
+        struct Refusal {
+            const char* name;
+            std::function<void(int id, MoneyRow& row)> meanwhile;
+            QString answer;
+        };
+        auto change = [this](const QString& set, int id) {
+            sql(QStringLiteral("UPDATE StoreGoodsInOut SET %1 WHERE InOutRecnum = %2").arg(set).arg(id));
+        };
+        std::vector<Refusal> refusals = {
+            {"paid in part meanwhile", [&](int id, MoneyRow&) { change(QStringLiteral("SYmoneys = 50"), id); },
+             accounts::MoneyOpenChanged(k.direction, money("100"), money("50"))},
+            {"removed meanwhile", [&](int id, MoneyRow&) { change(QStringLiteral("InOutType = 2"), id); }, stocktext::NoDocument},
+            {"moved to another partner", [&](int id, MoneyRow&) { change(QStringLiteral("ClientID = %1").arg(other), id); },
+             accounts::MoneyPartnerChanged(k.direction, u("北站工地"))},
+            {"a cash account that is not there", [](int, MoneyRow& row) { row.Cash.accountId = 987654; }, moneytext::NoCashAccount},
+        };
+        if (k.direction == MoneyDirection::Payment)
+            refusals.push_back({"not printed", [&](int id, MoneyRow&) { change(QStringLiteral("InOutFlags = 0"), id); },
+                                purchasetext::PaymentNotPrinted});
+        for (const Refusal& r : refusals) {
+            const auto [id, no] = document();
+            MoneyRow row = shownRow(k, ws, id, no, "10");
+            r.meanwhile(id, row);
+            const Currency paid = k.paid(id);
+            EXPECT_EQ(save(row), r.answer) << r.name;
+            EXPECT_EQ(moneyRows(k, id), 0) << r.name;
+            EXPECT_EQ(k.paid(id), paid) << r.name;
+            EXPECT_FALSE(relayed.InTransaction()) << r.name;
+        }
+
+        // the connection breaks in that round trip: told exactly whether it was paid, and the
+        // same dialog saving again pays once in all
+        for (const bool committed : {true, false}) {
+            const auto [id, no] = document();
+            const MoneyRow shown = shownRow(k, ws, id, no, "10");
+            relay.cutAt(committed ? testsupport::Relay::Cut::AfterCommit : testsupport::Relay::Cut::BeforeCommit);
+            try {
+                save(shown);
+                ADD_FAILURE() << "the answer cannot have arrived";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), committed ? DbError::CommittedUnanswered : DbError::ConnectionLost) << e.message().toStdString();
+                EXPECT_EQ(e.nothingSaved(), !committed);
+            }
+            EXPECT_EQ(moneyRows(k, id), committed ? 1 : 0);
+            EXPECT_EQ(save(shown), committed ? accounts::MoneyOpenChanged(k.direction, money("100"), money("90")) : QString());
+            EXPECT_EQ(moneyRows(k, id), 1);
+            EXPECT_EQ(k.paid(id), money("10"));
+        }
+    }
 }
 
 // The connection of an outsourcing payment breaks at its commit: told done exactly when the
