@@ -130,7 +130,14 @@ int engineSale(const Workstation& env, const BareSale& s, Done done, QString* wh
         return r.ok();
     };
     if (!step(BareStep::Save, "save", [&] { return doc.save(); })) return 0;
-    if (!step(BareStep::Print, "print", [&] { return doc.print(); })) return 0;
+    // as the sales form goes on: the saved sale shown afresh, and the state the print dialog
+    // opened on read, before the print
+    if (!doc.load(doc.header().InOutRecnum)) {
+        if (why) *why = QStringLiteral("the saved sale could not be read again");
+        return 0;
+    }
+    const lifecycle::SeenState seen = doc.seen();
+    if (!step(BareStep::Print, "print", [&] { return doc.print(seen); })) return 0;
     if (!step(BareStep::Approve, "approve", [&] { return doc.approve(); })) return 0;
     const int recnum = doc.header().InOutRecnum;
     if (!step(BareStep::Receipt, "receipt", [&] {

@@ -28,6 +28,7 @@
 #include "bench_cpu.h"
 #include "bench_timing.h"
 #include "DataModule.h"
+#include "docs/KindState.h"
 
 #include <QHash>
 #include <QList>
@@ -269,8 +270,12 @@ int engineSteps(Document& doc, const Connection& db, BareTimes& times)
         if (!r) std::fprintf(stderr, "%s: %s\n", what, qPrintable(r.message()));
         return bool(r);
     };
-    if (!timed("save", times.save, [&] { return doc.save(); }) || !timed("print", times.print, [&] { return doc.print(); })
-        || !timed("approve", times.approve, [&] { return doc.approve(); }))
+    if (!timed("save", times.save, [&] { return doc.save(); })) return 0;
+    // as the form goes on: the saved document shown afresh, and the state the print dialog
+    // opened on read, before the print
+    if (!doc.load(doc.header().InOutRecnum)) return 0;
+    const lifecycle::SeenState seen = doc.seen();
+    if (!timed("print", times.print, [&] { return doc.print(seen); }) || !timed("approve", times.approve, [&] { return doc.approve(); }))
         return 0;
     return doc.header().InOutRecnum;
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QLocale>
 #include <QTime>
+#include <QRegularExpression>
 #include <QUuid>
 #include <QVarLengthArray>
 #include <chrono>
@@ -1811,9 +1812,25 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
     QStringList rowSql;
     std::vector<Deferred> writes;
     const qint64 n = fenceSeq_ + 1;
+    // The fence row goes in the statement, where it takes a WITH in front (one statement the
+    // fewer for the server), else in one of its own after the rows kept for the commit.
+    static const QRegularExpression plain(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression with(QStringLiteral("^\\s*WITH\\s+(?!RECURSIVE\\b)"), QRegularExpression::CaseInsensitiveOption);
+    const QString fenceWith = QStringLiteral("WITH commit_fence AS (INSERT INTO CommitFence (Token, Last) VALUES (CAST(:fence_t AS uuid),"
+                                             " :fence_n) ON CONFLICT (Token) DO UPDATE SET Last = EXCLUDED.Last, Touched = localtimestamp)");
+    QString fenced;
+    if (const QRegularExpressionMatch m = with.match(sql); m.hasMatch()) fenced = fenceWith + QStringLiteral(", ") + sql.mid(m.capturedEnd());
+    else if (plain.match(sql).hasMatch()) fenced = fenceWith + QLatin1Char(' ') + sql;
     try {
-        translate(sql, params, st);
-        fenceStatement(n, false, fence);
+        if (fenced.isEmpty()) {
+            translate(sql, params, st);
+            fenceStatement(n, false, fence);
+        } else {
+            SqlParams p = params;
+            p.add(QStringLiteral(":fence_t"), QString::fromLatin1(fenceToken_)).add(QStringLiteral(":fence_n"), n);
+            translate(fenced, p, st);
+        }
         writes.swap(deferred_);
         readyToSend(sql);   // a session the server ended meanwhile is replaced here
         appendedStatements(rows, rowSql);
@@ -1826,8 +1843,7 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
         throw DbError(DbError::Statement, QStringLiteral("the connection could not send the commit in one round trip"), QString(), sql);
     }
     fenceSeq_ = n;
-    popLevel(true);   // the level ends here, whatever the server answers
-    std::vector<Queued> queued(writes.size() + rows.size() + 2);
+    std::vector<Queued> queued(writes.size() + rows.size() + (fenced.isEmpty() ? 2 : 1));
     size_t at = 0;
     for (const Deferred& d : writes) queued[at++].answer = d.answer;
     const size_t statementAt = at;
@@ -1840,8 +1856,11 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
     at = statementAt;
     if (sent) sent = queue(st, sql, queued[at++]);
     for (size_t i = 0; i < rows.size() && sent; ++i) sent = queue(rows[i], rowSql[int(i)], queued[at++]);
-    if (sent) sent = queue(fence, QStringLiteral("INSERT INTO CommitFence"), queued[at++]);
+    if (sent && fenced.isEmpty()) sent = queue(fence, QStringLiteral("INSERT INTO CommitFence"), queued[at++]);
     if (sent) sent = PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 && PQpipelineSync(conn_) == 1;
+    // the level ends here, whatever the server answers (its statements were queued inside it,
+    // and so are kept prepared as a transaction's are)
+    popLevel(true);
     if (!sent) {
         // some of it may have gone with what was flushed
         const DbError lost(DbError::ConnectionLost, QStringLiteral("the connection to the server broke"), QStringLiteral("08006"), commit);
@@ -2008,6 +2027,17 @@ void Connection::RollbackTrans()
         // a broken connection has rolled back on the server; when levels are still open
         // the transaction counts as lost until its outermost level is rolled back
     }
+}
+
+std::vector<Connection::KeptRow> Connection::takeAppended(const std::function<void()>& fn)
+{
+    if (depth_ <= 0) throw DbError(DbError::Statement, QStringLiteral("rows kept for a commit need an open transaction"));
+    const qsizetype before = appended_.size();
+    fn();
+    std::vector<KeptRow> taken;
+    for (qsizetype i = before; i < appended_.size(); ++i) taken.push_back({appended_[i].table, appended_[i].columns, appended_[i].values});
+    appended_.resize(before);
+    return taken;
 }
 
 void Connection::appendAtCommit(const QString& table, const QString& columns, const QVariantList& values)

@@ -222,6 +222,13 @@ public:
     // columns names the table's columns, comma-separated; values one value each. Outside a
     // transaction the row is written at once. Throws DbError.
     void appendAtCommit(const QString& table, const QString& columns, const QVariantList& values);
+    // The rows fn keeps for the commit, taken back instead (a step that writes them itself, in
+    // a statement of its own making). Inside a transaction only; throws DbError outside one.
+    struct KeptRow {
+        QString table, columns;
+        QVariantList values;
+    };
+    std::vector<KeptRow> takeAppended(const std::function<void()>& fn);
 
     // A write of the open transaction whose answer the step does not read (a document's
     // lines): kept, and sent before anything else the transaction sends, in the same round

@@ -815,6 +815,31 @@ lifecycle::AlongWith StockDocument::printing()
     };
 }
 
+std::optional<DocumentEngine::PrintInOneTrip> StockDocument::printInOneTrip()
+{
+    // What printing() writes, known from the header (the row's version): nothing where the
+    // print does not approve too, posts the ledger only with the mark (its line where it
+    // posted), and reports to no order. A pair's rows, a print that approves, a posting of its
+    // own or an order reported to go the usual way.
+    if (kind_.paired() || !kind_.printedOnlyFollowsUp() || param(SysParam::PrintSeparateFromApproval) == 0) return std::nullopt;
+    PrintInOneTrip trip;
+    if (param(SysParam::LedgerPostingMoment) == 0) {
+        trip.writes.withMark = ledgerWithMark();
+        if (trip.writes.withMark.isEmpty()) return std::nullopt;
+        trip.writes.linesIfWritten = [this](const QString& number) { log(stocktext::LogPost + kind_.numberLabel() + number); };
+    }
+    if (param(SysParam::OrderQuantityMoment) == 0 && kind_.reportsOrderQuantities()) {
+        const QString order = QStringLiteral("OldInOutNo");
+        if (!header_.hasExtra(order) || !header_.extra(order).toString().isEmpty()) return std::nullopt;
+    }
+    // the kind's own work at the print opens forms once the step stands
+    trip.committed = [this] {
+        StepContext ctx{*this, env().connection(), env(), false};
+        kind_.printed(ctx);
+    };
+    return trip;
+}
+
 lifecycle::AlongWith StockDocument::approvalTest()
 {
     // The marks of a pair's two rows move the stock of each row's lines, one row after the

@@ -127,6 +127,7 @@ public:
 
 protected:
     lifecycle::AlongWith printing() override;
+    std::optional<PrintInOneTrip> printInOneTrip() override;
     lifecycle::WithMark printWrites() override;
     lifecycle::WithMark approvalWrites() override;
     lifecycle::AlongWith approvalTest() override;

@@ -261,6 +261,11 @@ public:
     // After the print marks (and the approval and ledger posting when the print approves),
     // before the document is printed.
     virtual StepResult printed(StepContext& ctx) const { return StepResult::done(); }
+    // Whether printed(), where the print does not approve, only asks for forms to open
+    // afterwards (ctx.followUp) and neither writes nor refuses: such a print may go with its
+    // commit in one round trip and call it once committed (StockDocument::printInOneTrip). A
+    // kind whose printed() does more says false.
+    virtual bool printedOnlyFollowsUp() const { return true; }
     // After the approval mark and the ledger posting of an approval step.
     virtual StepResult approved(StepContext& ctx) const { return StepResult::done(); }
     // Before an unapproved document is deleted, after its ledger rows are reversed.

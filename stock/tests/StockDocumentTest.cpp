@@ -47,6 +47,7 @@ public:
     }
     QStringList headerColumns() const override { return {QStringLiteral("OldInOutNo")}; }
     StepResult printed(StepContext& ctx) const override { return onPrinted ? onPrinted(ctx) : StepResult::done(); }
+    bool printedOnlyFollowsUp() const override { return false; }
     StepResult approved(StepContext& ctx) const override { return onApproved ? onApproved(ctx) : StepResult::done(); }
     std::function<StepResult(StepContext&)> onPrinted, onApproved;
 };
@@ -246,6 +247,119 @@ TEST_F(StockDocumentTest, AStepWhoseConnectionBreaksAfterItsCommitReportsDone)
     }
     EXPECT_EQ(postings(no), 1);
     EXPECT_EQ(stockOf(Store, brick), before - money("10"));
+    EXPECT_EQ(differences(), 0);
+}
+
+// A print of a document its engine holds as the row stands goes with its commit in one round
+// trip (once its connection has committed so before): the marks, the ledger posting and its
+// line where it posted, the print's line. A document changed since the dialog opened is
+// refused in the usual words with nothing of the print written; a break in that round trip is
+// told exactly.
+TEST_F(StockDocumentTest, APrintGoesWithItsCommitInOneRoundTrip)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    params[int(SysParam::PrintSeparateFromApproval)] = 1;
+    const StockKind& kind = OtherStockOutKind::instance();
+    testsupport::Relay relay(testsupport::TestDatabase::instance().settings().port);
+    ConnectionSettings s = testsupport::TestDatabase::instance().settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = relay.port();
+    Connection relayed(QStringLiteral("relayed"));
+    QString error;
+    ASSERT_TRUE(relayed.open(s, &error)) << error.toStdString();
+    auto saved = [&] {
+        receive(Store, brick, "10");
+        auto d = newDoc(kind, Client);
+        line(*d, QStringLiteral("B01"), "10");
+        expectDone(d->save());
+        return std::make_pair(d->header().InOutRecnum, d->header().InOutNo);
+    };
+    Workstation ws = env(&relayed);
+    ws.log = [&relayed](const QString& menu, const QString& remark) { write_step_log(relayed, QStringLiteral("0101"), menu, remark); };
+    auto shown = [&](int r) {
+        auto d = std::make_unique<StockDocument>(kind, ws);
+        EXPECT_TRUE(d->load(r));
+        return d;
+    };
+    // the connection's first such commit writes its fence row
+    {
+        params[int(SysParam::LedgerPostingMoment)] = 2;
+        auto d = shown(saved().first);
+        expectDone(d->print(d->seen()));
+    }
+    struct Case {
+        const char* name;
+        int p28;
+        bool postedBefore;
+        int postings, postLines;
+    };
+    const Case cases[] = {
+        {"posted with the mark", 0, false, 1, 1},
+        {"its ledger row stood before", 0, true, 1, 0},
+        {"nothing posted at the print", 2, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        params[int(SysParam::LedgerPostingMoment)] = c.p28;
+        const auto [r, no] = saved();
+        if (c.postedBefore)
+            sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, DataType, ZDMan)"
+                               " VALUES (:n, :c, getdate(), 80, :t, '0101')"),
+                {{QStringLiteral(":n"), no}, {QStringLiteral(":c"), Client}, {QStringLiteral(":t"), kind.postingText()}});
+        auto d = shown(r);
+        const lifecycle::SeenState seen = d->seen();
+        const int before = relay.roundTrips();
+        expectDone(d->print(seen));
+        EXPECT_EQ(relay.roundTrips() - before, 1);
+        EXPECT_EQ(header(r, "InOutFlags").toInt(), 3);
+        EXPECT_EQ(header(r, "PrintNum").toInt(), 1);
+        EXPECT_EQ(d->header().PrintNum, 1);
+        EXPECT_EQ(d->header().InOutFlags, 3);
+        EXPECT_EQ(d->header().version, header(r, "xmin::text").toString());
+        EXPECT_EQ(postings(no), c.postings);
+        EXPECT_EQ(logged(u("打印其他出库单号：") + no), 1);
+        EXPECT_EQ(logged(u("挂账其他出库单号：") + no), c.postLines);
+        // in the order the print keeps them: the posting's line, then the print's
+        if (c.postLines)
+            EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(left(c_remarks, 2), ',' ORDER BY i_id) FROM z_sys_log WHERE c_remarks IN (:a, :b)"),
+                             {{QStringLiteral(":a"), u("打印其他出库单号：") + no}, {QStringLiteral(":b"), u("挂账其他出库单号：") + no}})
+                          .toString(),
+                      u("挂账,打印"));
+    }
+
+    params[int(SysParam::LedgerPostingMoment)] = 0;
+    {
+        SCOPED_TRACE("changed since the dialog opened");
+        const auto [r, no] = saved();
+        auto d = shown(r);
+        const lifecycle::SeenState seen = d->seen();
+        auto there = newDoc(kind, Client);
+        ASSERT_TRUE(there->load(r));
+        there->header().Note = u("另一台电脑改了备注");
+        expectDone(there->save());
+        EXPECT_EQ(d->print(seen).message(), doctext::ChangedSinceShown);
+        EXPECT_EQ(header(r, "PrintNum").toInt(), 0);
+        EXPECT_EQ(postings(no), 0);
+        EXPECT_EQ(logged(u("打印其他出库单号：") + no), 0);
+        EXPECT_EQ(logged(u("挂账其他出库单号：") + no), 0);
+    }
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "the answer lost" : "COMMIT lost");
+        const auto [r, no] = saved();
+        auto d = shown(r);
+        const lifecycle::SeenState seen = d->seen();
+        relay.cutAt(committed ? testsupport::Relay::Cut::AfterCommit : testsupport::Relay::Cut::BeforeCommit);
+        try {
+            d->print(seen);
+            ADD_FAILURE() << "its answer cannot have arrived";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), committed ? DbError::CommittedUnanswered : DbError::ConnectionLost) << e.message().toStdString();
+        }
+        EXPECT_EQ(header(r, "PrintNum").toInt(), committed ? 1 : 0);
+        EXPECT_EQ(postings(no), committed ? 1 : 0);
+        EXPECT_EQ(logged(u("打印其他出库单号：") + no), committed ? 1 : 0);
+        EXPECT_EQ(logged(u("挂账其他出库单号：") + no), committed ? 1 : 0);
+    }
     EXPECT_EQ(differences(), 0);
 }
 

@@ -86,6 +86,8 @@ QVariant DocumentHeader::extra(const QString& column) const
     return i < 0 ? QVariant() : extra_[i].second;
 }
 
+bool DocumentHeader::hasExtra(const QString& column) const { return findExtra(column) >= 0; }
+
 void DocumentHeader::setExtra(const QString& column, const QVariant& value)
 {
     const qsizetype i = findExtra(column);

@@ -73,6 +73,7 @@ struct DocumentHeader {
 
     // The kind's own columns, by name without regard to case.
     QVariant extra(const QString& column) const;
+    bool hasExtra(const QString& column) const;
     void setExtra(const QString& column, const QVariant& value);
     void clearExtra() { extra_.clear(); }
 

@@ -62,10 +62,34 @@ void DocumentEngine::takeStepMarks(const lifecycle::StepMarks& m)
     takeMarks(m);
 }
 
+std::optional<DocumentEngine::PrintInOneTrip> DocumentEngine::printInOneTrip()
+{
+    if (printing() || !printWrites().isEmpty()) return std::nullopt;
+    return PrintInOneTrip{};
+}
+
 StepResult DocumentEngine::print(const lifecycle::SeenState& seen)
 {
     if (!life()) return StepResult::refuse(QString());
     FollowUpGuard follow(core_);
+    // in one round trip where the row is the version this engine holds, so that what it plans
+    // from its header (the number, the order it reports to) is the row's
+    const std::optional<PrintInOneTrip> trip =
+        seen.taken && !seen.version.isEmpty() && seen.version == baseHeader().version ? printInOneTrip() : std::nullopt;
+    if (trip) {
+        try {
+            if (const std::optional<Result<lifecycle::KindRow>> r =
+                    lifecycle::markPrintedInOneTrip(*life(), documentId(), env(), seen, baseHeader().InOutNo.trimmed(), trip->writes)) {
+                takeStepMarks((*r)->marks);
+                if (trip->committed) trip->committed();
+                follow.keep();
+                return StepResult::done();
+            }
+        } catch (const DbError& e) {
+            // refused by its statement, and rolled back: printed the usual way, for the words
+            if (e.sqlState() != QLatin1String(Connection::kStepRefused)) throw;
+        }
+    }
     const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life(), documentId(), env(), seen, printing(), printWrites());
     if (!r) return r.refusal();
     follow.keep();

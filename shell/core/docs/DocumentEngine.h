@@ -100,6 +100,16 @@ protected:
     // default. approvalTest runs on the locked rows before the approval mark (a pair's stock
     // keys locked together); a test of what the mark changes goes in approving, after it.
     virtual lifecycle::AlongWith printing() { return {}; }
+    // A print sent with its commit in one round trip (lifecycle::markPrintedInOneTrip), asked
+    // for where the row to print is the version the header holds: what printing() and
+    // printWrites() write, where all of it is known from the header before the mark is read,
+    // and what printing() does once the print stands (forms it opens afterwards); none where
+    // printing() may write anything else. By default nothing where the kind has neither.
+    struct PrintInOneTrip {
+        lifecycle::PrintInOneTrip writes;
+        std::function<void()> committed;
+    };
+    virtual std::optional<PrintInOneTrip> printInOneTrip();
     // Rows the kind writes with the print or approval mark, in the mark's own statement (a
     // ledger posting); printing and approving see in the row's marks whether they were written
     // (StepMarks::withMarkRows) and write them themselves where they were not. None by default.

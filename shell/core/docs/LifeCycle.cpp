@@ -411,6 +411,10 @@ struct MarkShape {
     Compared compared;
     QString withInsert;
     QStringList withColumns;
+    // sent with the commit (markPrintedInOneTrip, guardedPrintText): the statement fails where
+    // it writes no mark, and the lines written with the mark (its WITH parts)
+    bool guarded = false;
+    QString lines;
 
     MarkShape(const DocKind& k, Marks marks, const Workstation& ws, Compared compared, const WithMark& withMark)
         : kind(k), marks(marks), compared(compared), withInsert(withMark.insert), withColumns(withMark.columns)
@@ -420,8 +424,9 @@ struct MarkShape {
     }
     bool operator==(const MarkShape& o) const
     {
-        return marks == o.marks && compared == o.compared && sameText(scope, o.scope) && sameText(withInsert, o.withInsert)
-               && sameTexts(withColumns, o.withColumns) && kind == o.kind;
+        return marks == o.marks && compared == o.compared && guarded == o.guarded && sameText(scope, o.scope)
+               && sameText(withInsert, o.withInsert) && sameText(lines, o.lines) && sameTexts(withColumns, o.withColumns)
+               && kind == o.kind;
     }
 };
 
@@ -455,14 +460,20 @@ struct MarkedRow {
     std::optional<KindRow> row;
     bool written = false;
 };
+// The values lockAndMarkText's parts name besides the step's own.
+void markParams(const DocKind& k, const QVariant& id, const Workstation& ws, const WithMark& withMark, SqlParams& p)
+{
+    scopeParams(k, ws, p);
+    rowWhereParams(k, id, p);
+    for (const auto& [name, value] : withMark.params.items()) p.add(name, value);
+}
+
 MarkedRow lockAndMark(const DocKind& k, const QVariant& id, const Workstation& ws, const MarkShape& shape, const QString& sql,
                       SqlParams p, const WithMark& withMark = {})
 {
     Connection& db = ws.connection();
     if (db.transactionDepth() > 0 && k.ownLockWait) db.setTransactionLockTimeout(kKindLockWaitMs);
-    scopeParams(k, ws, p);
-    rowWhereParams(k, id, p);
-    for (const auto& [name, value] : withMark.params.items()) p.add(name, value);
+    markParams(k, id, ws, withMark, p);
     SqlResult r = db.run(sql, p);
     MarkedRow out;
     if (!r.next()) return out;
@@ -784,6 +795,35 @@ QString assignNumber(const DocKind& k, const QVariant& id, Connection& db)
 
 namespace {
 
+// The print of markPrintedInOneTrip: one UPDATE of the row that tests it on the row it changes
+// (in scope, printed again as the kind allows, still the version seen: a row changed meanwhile
+// is tested again as it stands once free, and left), writes withMark's rows and the shape's
+// lines, and fails (Connection::kStepRefused) where it changed no row. Its answer: the marks
+// (marksReturning's columns from the first), then the count of withMark's rows.
+QString guardedPrintText(const DocKind& k, const Workstation& ws, const WithMark& withMark, const MarkShape& shape)
+{
+    thread_local SqlTextMemo<MarkShape> texts;
+    return texts.text(shape, [&](const MarkShape& made) {
+        SqlParams unused;   // bound by the caller
+        QStringList ok;
+        if (const QString scope = scopeTest(k, ws, unused); !scope.isEmpty()) ok << scope;
+        if (k.printAgain == PrintAgain::UntilApproved) ok << QStringLiteral("NOT ") + hasBit(flagsOf(k), k.bits.approved);
+        if (k.printAgain == PrintAgain::Never) ok << QStringLiteral("NOT ") + hasBit(flagsOf(k), k.bits.printed);
+        ok << QStringLiteral("xmin::text = :seenversion");
+        QString returning = marksReturning(k, Marks::Print, QStringLiteral("m_")), with, counted;
+        if (!withMark.isEmpty()) {
+            for (const QString& c : withMark.columns) returning += QStringLiteral(", %1 AS w_%1").arg(c);
+            with = QStringLiteral(", w AS (%1 RETURNING 1)").arg(withMark.insert);
+            counted = QStringLiteral(", (SELECT count(*) FROM w) AS m_withmark");
+        }
+        // the guard's one row first, so that it is tested where no row changed too
+        return QStringLiteral("WITH u AS (UPDATE %1 SET %2%3 AND %4%5)%6%7 SELECT u.m_rowkey, u.m_flags, u.m_version%8, g.ok FROM (SELECT ")
+                   .arg(k.table, printMarkSets(k), rowWhere(k, QVariant(), unused), ok.join(QLatin1String(" AND ")), returning, with,
+                        made.lines, marksColumns(k, Marks::Print, QStringLiteral("u.m_")) + counted)
+               + Connection::stepGuard(QStringLiteral("EXISTS (SELECT 1 FROM u)")) + QStringLiteral(" AS ok) g LEFT JOIN u ON true");
+    });
+}
+
 // The row locked for a print: where the kind has one row, with the print marks written in the
 // same statement where the row is as the print takes it (in scope, printed again as the kind
 // allows, as seen when the dialog opened).
@@ -833,6 +873,76 @@ Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstat
     logStep(k, ws, k.printLog, *row);
     t.commit();
     return row;
+}
+
+std::optional<Result<KindRow>> markPrintedInOneTrip(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
+                                                    const QString& number, const PrintInOneTrip& writes)
+{
+    Connection& db = ws.connection();
+    // a kind of one row whose state the dialog read with its version (which pins its number),
+    // on a connection that sends nothing before it, and no lock wait of its own to set first
+    if (db.InTransaction() || !k.pairedRows.rows.isEmpty() || k.ownLockWait || !seen.taken || seen.version.isEmpty() || number.isEmpty()
+        || !ws.right(k.rights.print))
+        return std::nullopt;
+    if (writes.linesIfWritten && writes.withMark.isEmpty()) return std::nullopt;
+    Transaction t(db);
+    // The lines, kept as the kind's log keeps them and taken back into the statement, each an
+    // INSERT of its own there: those of withMark's rows where it wrote one, then the print's.
+    struct Line {
+        Connection::KeptRow row;
+        const char* after;
+    };
+    std::vector<Line> lines;
+    if (writes.linesIfWritten)
+        for (Connection::KeptRow& row : db.takeAppended([&] { writes.linesIfWritten(number); })) lines.push_back({std::move(row), "w"});
+    for (Connection::KeptRow& row : db.takeAppended([&] {
+             KindRow shown;
+             shown.number = number;
+             logStep(k, ws, k.printLog, shown);
+         }))
+        lines.push_back({std::move(row), "u"});
+    MarkShape shape(k, Marks::Print, ws, Compared::ByVersion, writes.withMark);
+    shape.guarded = true;
+    SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
+    // the lines of one table and columns in one INSERT, in the order they were kept (as the
+    // commit writes them)
+    std::vector<bool> placed(lines.size(), false);
+    for (size_t first = 0; first < lines.size(); ++first) {
+        if (placed[first]) continue;
+        const Connection::KeptRow& like = lines[first].row;
+        QStringList rows, names;
+        for (size_t i = first; i < lines.size(); ++i) {
+            if (placed[i] || !sameText(lines[i].row.table, like.table) || !sameText(lines[i].row.columns, like.columns)
+                || lines[i].row.values.size() != like.values.size())
+                continue;
+            placed[i] = true;
+            QStringList values{QString::number(rows.size())};
+            for (int j = 0; j < lines[i].row.values.size(); ++j) {
+                const QString name = QStringLiteral(":wl%1_%2").arg(i).arg(j);
+                values << name;
+                p.add(name, lines[i].row.values[j]);
+            }
+            values << QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(QLatin1String(lines[i].after));
+            rows << QLatin1Char('(') + values.join(QLatin1String(", ")) + QLatin1Char(')');
+        }
+        for (int j = 0; j < like.values.size(); ++j) names << QStringLiteral("v.c%1").arg(j);
+        shape.lines += QStringLiteral(", l%1 AS (INSERT INTO %2 (%3) SELECT %4 FROM (VALUES %5) v(n, %6, ok) WHERE v.ok ORDER BY v.n)")
+                           .arg(first)
+                           .arg(like.table, like.columns, names.join(QLatin1String(", ")), rows.join(QLatin1String(", ")),
+                                names.join(QLatin1String(", ")).remove(QLatin1String("v.")));
+    }
+    const QString sql = guardedPrintText(k, ws, writes.withMark, shape);
+    unchangedParams(seen, p);
+    markParams(k, id, ws, writes.withMark, p);
+    SqlResult r = t.commitWith(sql, p);
+    // the statement failed unless it changed the row
+    if (!r.next() || r.isNull(0)) throw std::logic_error("a guarded print mark committed without its row");
+    KindRow row;
+    row.id = id;
+    row.number = number;
+    takeMarks(r, row.marks, k, Marks::Print, 0);
+    if (!writes.withMark.isEmpty()) row.marks.withMarkRows = r.value(3 + int(markColumns(k, Marks::Print).size())).toInt();
+    return Result<KindRow>(row);
 }
 
 StepResult printable(const DocKind& k, const SeenState& seen, const Workstation& ws)

@@ -261,6 +261,15 @@ struct WithMark {
     bool isEmpty() const { return insert.isEmpty(); }
 };
 
+// The rows a print writes besides its marks and its log line, where all of them are known
+// before the mark is read (markPrintedInOneTrip): the kind's WithMark, and the lines that go
+// only where it wrote a row (linesIfWritten keeps them for the commit, as the kind's log
+// does, for the document of that number).
+struct PrintInOneTrip {
+    WithMark withMark;
+    std::function<void(const QString& number)> linesIfWritten;
+};
+
 // The kind's row as a step locked and read it.
 struct KindRow {
     QVariant id;
@@ -352,6 +361,17 @@ QString assignNumber(const DocKind& k, const QVariant& id, Connection& db);
 // printer and time (or, where the kind says so, writes the last); a kind of one row is locked,
 // tested and marked in one statement. Logs printLog + number. The row as it was before,
 // with the marks the step left (KindRow::marks), as approve(), reject() and markReprinted() answer too.
+// The same print sent with its commit in one round trip (Connection::commitWith), for a kind
+// of one row whose print dialog read its state with its version (number being the row's
+// number at that version): the mark, writes' rows and lines and the print's log line go in the
+// one statement, which fails where markPrinted would refuse (or finds nothing to mark), rolling
+// everything back; nullopt
+// then, and where the print cannot go so (a pair, a lock wait of the kind's own, an open
+// transaction, no print right): the caller prints with markPrinted, which gives a refusal its
+// words. Its row: the key and number with the marks the print left (nothing else is read).
+// Throws DbError (CommittedUnanswered: committed, the answer lost).
+std::optional<Result<KindRow>> markPrintedInOneTrip(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
+                                                    const QString& number, const PrintInOneTrip& writes);
 Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
                             const AlongWith& alongWith = {}, const WithMark& withMark = {});
 // What markPrinted would refuse as the row was seen (no right, gone, printed or approved
