@@ -25,9 +25,14 @@ void ReportStepFailure(const std::exception& error, const QString& unitName, con
     AppendErrorLog(error, unitName, routineName, message);
     RestoreCursor();
     QString text = message;
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    // a step the server committed, whose answer was lost with the connection, did not fail:
+    // the operator is told it is stored (not to do it again), without the failure's sentence
+    if (db && db->kind() == DbError::CommittedUnanswered)
+        text = db->userText();
     // the failure's own reason where it has a sentence for the operator: a lost connection, a
     // row another workstation deleted or holds, a value that cannot be stored
-    if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->hasPlainSentence())
+    else if (db && db->hasPlainSentence())
         text += QLatin1Char('\n') + db->userText();
     // a row the save named was deleted on another workstation after the form read it
     else if (db && !goneRowText(*db).isEmpty())

@@ -185,8 +185,10 @@ public:
 
     // The open transaction's last statement, sent with its COMMIT in one round trip where
     // nothing of the transaction went to the server yet: BEGIN, what was deferred or sent
-    // ahead, the statement, the rows kept for the commit, the connection's commit fence,
-    // COMMIT. Its answer is read once the commit has answered, so the statement writes
+    // ahead, the statement, the rows kept for the commit, COMMIT, with the write of the
+    // connection's commit fence (a WITH in front of the statement where it begins with
+    // SELECT, INSERT, UPDATE, DELETE or a WITH that is not RECURSIVE; else a statement of its
+    // own before COMMIT). Its answer is read once the commit has answered, so the statement writes
     // nothing the step would not keep whatever it finds: a step that may be refused makes its
     // statement fail then (stepGuard), which rolls everything back. Else (the transaction
     // has sent statements, an inner level, or the connection's fence row is to be written

@@ -177,6 +177,16 @@ TEST_F(CommonTest, AStepEndedForStayingIdleSaysNothingWasSaved)
     EXPECT_NE(scalar(QStringLiteral("SELECT TonggaoInfo FROM SysSetInfo")).toString(), QStringLiteral("first"));
 }
 
+// A step the server committed, whose answer was lost with the connection, is told stored and
+// not to be done again, without the step's failure sentence.
+TEST_F(CommonTest, AStepStoredWhoseAnswerWasLostIsNotReportedAsFailed)
+{
+    ReportStepFailure(DbError(DbError::CommittedUnanswered, QStringLiteral("the answer was lost"), QStringLiteral("08006"), QStringLiteral("COMMIT")),
+                      QStringLiteral("UntSell"), QStringLiteral("BtnPrint"), QStringLiteral("打印失败！"));
+    ASSERT_EQ(messages->entries().size(), 1);
+    EXPECT_EQ(messages->last(), QStringLiteral("提交数据时与数据库服务器的连接中断。本次操作已经保存，请刷新后查看结果，不要重复操作。"));
+}
+
 TEST_F(CommonTest, ServerTimeFallsBackToTheLocalClock)
 {
     const QDateTime server = GetServerDateTime();
