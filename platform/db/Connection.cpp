@@ -1658,6 +1658,27 @@ QByteArray Connection::readTransactionId()
     return xid;
 }
 
+// Ends session pid (in state, waiting on waitEvent) where it waits for this connection's next
+// message and never gets it: idle in its transaction, or still inside the round trip that was
+// to carry COMMIT (what went before COMMIT arrived, COMMIT did not), where it counts as active,
+// reading from its client. A session that has COMMIT is never reading from its client while
+// its transaction is in progress: it is writing it out, or waiting for a lock of its own. True
+// when it was ended (waiting at most leftMs for it); a failure to ask goes to lastFailure.
+bool Connection::endSessionWaitingForClient(int pid, const QString& state, const QString& waitEvent, qint64 leftMs, QString& lastFailure)
+{
+    const bool waitsForClient = state.startsWith(QLatin1String("idle in transaction"))
+        || (state == QLatin1String("active") && waitEvent == QLatin1String("ClientRead"));
+    if (pid <= 0 || !waitsForClient) return false;
+    try {
+        return scalar(QStringLiteral("SELECT pg_terminate_backend(:p, :w)"),
+                      {{QStringLiteral(":p"), pid}, {QStringLiteral(":w"), std::min<qint64>(leftMs, 5000)}})
+            .toBool();
+    } catch (const DbError& e) {
+        lastFailure = e.message();
+        return false;
+    }
+}
+
 // The answer to COMMIT was lost. The server knows the outcome of every transaction by its id
 // (pg_xact_status), also after this connection's session is gone: the connection connects
 // again, as after any break, and asks until it hears "committed" or "aborted", or its time is
@@ -1714,23 +1735,8 @@ void Connection::settleLostCommit(const QByteArray& xid, const DbError& lost)
                 .setNothingSaved();
         const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0) break;
-        // The session waits for this connection's next message and never gets it: idle in the
-        // transaction, or still inside the round trip that was to carry COMMIT (the rows kept
-        // for it arrived, COMMIT did not), where it counts as active, reading from its client.
-        // A session that has COMMIT is never reading from its client while the transaction is
-        // in progress: it is writing it out, or waiting for a lock of its own.
-        const bool waitsForClient = state.startsWith(QLatin1String("idle in transaction"))
-            || (state == QLatin1String("active") && waitEvent == QLatin1String("ClientRead"));
-        if (holder > 0 && waitsForClient) {
-            try {
-                if (scalar(QStringLiteral("SELECT pg_terminate_backend(:p, :w)"),
-                           {{QStringLiteral(":p"), holder}, {QStringLiteral(":w"), std::min<qint64>(left, 5000)}})
-                        .toBool())
-                    continue;
-            } catch (const DbError& e) {
-                lastFailure = e.message();
-            }
-        }
+        // a session still waiting for the COMMIT that never came is ended
+        if (endSessionWaitingForClient(holder, state, waitEvent, left, lastFailure)) continue;
         std::this_thread::sleep_for(std::min(pause, milliseconds(left)));
         pause = std::min(pause * 2, milliseconds(500));
     }
@@ -1897,29 +1903,7 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
                       QStringLiteral("the connection broke after COMMIT was sent; the server committed, and the answer was lost"),
                       e.sqlState(), commit);
     }
-    if (failure) {
-        // the rest was skipped: the transaction stands failed, and is rolled back
-        PQclear(committed);
-        try {
-            execControl("ROLLBACK");
-        } catch (const DbError&) {
-        }
-        fail(failure, failedSql);
-    }
-    if (commitFailed || !committed || qstrcmp(PQcmdStatus(committed), "ROLLBACK") == 0) {
-        const QString message = committed && commitFailed ? QString::fromUtf8(PQresultErrorField(committed, PG_DIAG_MESSAGE_PRIMARY)) : QString();
-        const QString state = committed && commitFailed ? QString::fromLatin1(PQresultErrorField(committed, PG_DIAG_SQLSTATE))
-                                                        : QStringLiteral("25P02");
-        PQclear(committed);
-        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
-            try {
-                execControl("ROLLBACK");
-            } catch (const DbError&) {
-            }
-        }
-        throw DbError(DbError::CommitFailed, message.isEmpty() ? QStringLiteral("the transaction was rolled back") : message, state, commit);
-    }
-    PQclear(committed);
+    judgeCommitAnswers(failure, failedSql, committed, commitFailed, commit);
     fenceTouched_ = steady_clock::now();
     if (!answer->rows_) throw DbError(DbError::Statement, QStringLiteral("the statement sent with COMMIT has no answer"), QString(), sql);
     return std::move(*answer->rows_);
@@ -1969,17 +1953,10 @@ void Connection::settleFencedCommit(qint64 n, const DbError& lost)
                     SqlResult h = run(QStringLiteral("SELECT a.pid, a.state, a.wait_event FROM CommitFence f"
                                                      " JOIN pg_stat_activity a ON a.backend_xid = f.xmax WHERE f.Token = CAST(:t AS uuid)"),
                                       t);
-                    if (h.next()) {
-                        const QString state = h.value(1).toString(), waitEvent = h.value(2).toString();
-                        const bool waitsForClient = state.startsWith(QLatin1String("idle in transaction"))
-                            || (state == QLatin1String("active") && waitEvent == QLatin1String("ClientRead"));
-                        const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-                        if (waitsForClient && left > 0
-                            && scalar(QStringLiteral("SELECT pg_terminate_backend(:p, :w)"),
-                                      {{QStringLiteral(":p"), h.value(0).toInt()}, {QStringLiteral(":w"), std::min<qint64>(left, 5000)}})
-                                   .toBool())
-                            continue;
-                    }
+                    const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+                    if (h.next() && left > 0
+                        && endSessionWaitingForClient(h.value(0).toInt(), h.value(1).toString(), h.value(2).toString(), left, lastFailure))
+                        continue;
                 } catch (const DbError& f) {
                     lastFailure = f.message();
                 }
@@ -2251,19 +2228,27 @@ void Connection::commitWithRows(const std::vector<Statement>& rows, const QStrin
         settleLostCommit(xid, e);
         return;
     }
-    if (rowFailure) {
-        // COMMIT was skipped: the transaction stands failed, and is rolled back
-        PQclear(answer);
+    judgeCommitAnswers(rowFailure, failedSql, answer, commitFailed, commit);
+}
+
+// The answers of a pipeline that ended in COMMIT, read whole (each taken and cleared here):
+// failure, the first statement before COMMIT that failed (the rest, COMMIT too, was skipped),
+// rolls the transaction back and is thrown; a COMMIT that failed, did not answer or answered
+// ROLLBACK is CommitFailed.
+void Connection::judgeCommitAnswers(PGresult* failure, const QString& failedSql, PGresult* committed, bool commitFailed, const QString& commit)
+{
+    if (failure) {
+        PQclear(committed);
         try {
             execControl("ROLLBACK");
         } catch (const DbError&) {
         }
-        fail(rowFailure, failedSql);
+        fail(failure, failedSql);
     }
-    if (commitFailed || !answer) {
-        const QString message = answer ? QString::fromUtf8(PQresultErrorField(answer, PG_DIAG_MESSAGE_PRIMARY)) : QString();
-        const QString state = answer ? QString::fromLatin1(PQresultErrorField(answer, PG_DIAG_SQLSTATE)) : QString();
-        PQclear(answer);
+    if (commitFailed || !committed) {
+        const QString message = committed ? QString::fromUtf8(PQresultErrorField(committed, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+        const QString state = committed ? QString::fromLatin1(PQresultErrorField(committed, PG_DIAG_SQLSTATE)) : QString();
+        PQclear(committed);
         if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             try {
                 execControl("ROLLBACK");
@@ -2272,8 +2257,8 @@ void Connection::commitWithRows(const std::vector<Statement>& rows, const QStrin
         }
         throw DbError(DbError::CommitFailed, message.isEmpty() ? QStringLiteral("the transaction was rolled back") : message, state, commit);
     }
-    const bool rolledBack = qstrcmp(PQcmdStatus(answer), "ROLLBACK") == 0;
-    PQclear(answer);
+    const bool rolledBack = qstrcmp(PQcmdStatus(committed), "ROLLBACK") == 0;
+    PQclear(committed);
     if (rolledBack)
         throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"), QStringLiteral("25P02"),
                       commit);

@@ -345,6 +345,8 @@ private:
     // Whether commit n of the fence row committed: returns when it did, else throws as
     // settleLostCommit does.
     void settleFencedCommit(qint64 n, const DbError& lost);
+    bool endSessionWaitingForClient(int pid, const QString& state, const QString& waitEvent, qint64 leftMs, QString& lastFailure);
+    void judgeCommitAnswers(pg_result* failure, const QString& failedSql, pg_result* committed, bool commitFailed, const QString& commit);
     // The fence statement of commit n ("INSERT … ON CONFLICT …" of the connection's row).
     void fenceStatement(qint64 n, bool sweep, Statement& st);
     void setTransactionLimit(const char* name, int ms);
