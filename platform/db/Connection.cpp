@@ -1768,6 +1768,46 @@ void Connection::fenceStatement(qint64 n, bool sweep, Statement& st)
     translate(sql, {{QStringLiteral(":fence_t"), QString::fromLatin1(fenceToken_)}, {QStringLiteral(":fence_n"), n}}, st);
 }
 
+namespace {
+
+// The statement with the fence row in front of it, where it can take a WITH there (one
+// statement the fewer for the server); else null, and the fence row goes in a statement of its
+// own after the rows kept for the commit. Made once per text and thread: a step sends the same
+// text again and again, and the one made keeps its characters where they are, so that the
+// statement's template is found by their address (templateOf).
+QString fencedText(const QString& sql)
+{
+    struct Made {
+        QString sql, fenced;
+    };
+    thread_local QHash<const QChar*, Made> placed;   // by where the text's characters lie
+    thread_local QHash<QString, QString> byText;
+    if (const auto it = placed.constFind(sql.constData()); it != placed.constEnd() && it->sql.size() == sql.size()) return it->fenced;
+    auto it = byText.constFind(sql);
+    if (it == byText.constEnd()) {
+        static const QRegularExpression plain(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression with(QStringLiteral("^\\s*WITH\\s+(?!RECURSIVE\\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const QString fenceWith = QStringLiteral("WITH commit_fence AS (INSERT INTO CommitFence (Token, Last) VALUES"
+                                                 " (CAST(:fence_t AS uuid), :fence_n) ON CONFLICT (Token) DO UPDATE SET"
+                                                 " Last = EXCLUDED.Last, Touched = localtimestamp)");
+        QString fenced;
+        if (const QRegularExpressionMatch m = with.match(sql); m.hasMatch()) fenced = fenceWith + QStringLiteral(", ") + sql.mid(m.capturedEnd());
+        else if (plain.match(sql).hasMatch()) fenced = fenceWith + QLatin1Char(' ') + sql;
+        if (byText.size() >= 1000) {
+            byText.clear();
+            placed.clear();
+        }
+        it = byText.insert(sql, fenced);
+    }
+    if (placed.size() >= 1000) placed.clear();
+    placed.insert(sql.constData(), {sql, *it});
+    return *it;
+}
+
+} // namespace
+
 SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
 {
     using namespace std::chrono;
@@ -1818,16 +1858,7 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
     QStringList rowSql;
     std::vector<Deferred> writes;
     const qint64 n = fenceSeq_ + 1;
-    // The fence row goes in the statement, where it takes a WITH in front (one statement the
-    // fewer for the server), else in one of its own after the rows kept for the commit.
-    static const QRegularExpression plain(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression with(QStringLiteral("^\\s*WITH\\s+(?!RECURSIVE\\b)"), QRegularExpression::CaseInsensitiveOption);
-    const QString fenceWith = QStringLiteral("WITH commit_fence AS (INSERT INTO CommitFence (Token, Last) VALUES (CAST(:fence_t AS uuid),"
-                                             " :fence_n) ON CONFLICT (Token) DO UPDATE SET Last = EXCLUDED.Last, Touched = localtimestamp)");
-    QString fenced;
-    if (const QRegularExpressionMatch m = with.match(sql); m.hasMatch()) fenced = fenceWith + QStringLiteral(", ") + sql.mid(m.capturedEnd());
-    else if (plain.match(sql).hasMatch()) fenced = fenceWith + QLatin1Char(' ') + sql;
+    const QString fenced = fencedText(sql);
     try {
         if (fenced.isEmpty()) {
             translate(sql, params, st);

@@ -905,32 +905,74 @@ std::optional<Result<KindRow>> markPrintedInOneTrip(const DocKind& k, const QVar
     shape.guarded = true;
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     // the lines of one table and columns in one INSERT, in the order they were kept (as the
-    // commit writes them)
-    std::vector<bool> placed(lines.size(), false);
+    // commit writes them); their values named in that order
+    std::vector<std::vector<size_t>> groups;
+    std::vector<bool> grouped(lines.size(), false);
     for (size_t first = 0; first < lines.size(); ++first) {
-        if (placed[first]) continue;
+        if (grouped[first]) continue;
         const Connection::KeptRow& like = lines[first].row;
-        QStringList rows, names;
+        std::vector<size_t>& group = groups.emplace_back();
         for (size_t i = first; i < lines.size(); ++i) {
-            if (placed[i] || !sameText(lines[i].row.table, like.table) || !sameText(lines[i].row.columns, like.columns)
+            if (grouped[i] || !sameText(lines[i].row.table, like.table) || !sameText(lines[i].row.columns, like.columns)
                 || lines[i].row.values.size() != like.values.size())
                 continue;
-            placed[i] = true;
-            QStringList values{QString::number(rows.size())};
-            for (int j = 0; j < lines[i].row.values.size(); ++j) {
-                const QString name = QStringLiteral(":wl%1_%2").arg(i).arg(j);
-                values << name;
-                p.add(name, lines[i].row.values[j]);
-            }
-            values << QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(QLatin1String(lines[i].after));
-            rows << QLatin1Char('(') + values.join(QLatin1String(", ")) + QLatin1Char(')');
+            grouped[i] = true;
+            group.push_back(i);
         }
-        for (int j = 0; j < like.values.size(); ++j) names << QStringLiteral("v.c%1").arg(j);
-        shape.lines += QStringLiteral(", l%1 AS (INSERT INTO %2 (%3) SELECT %4 FROM (VALUES %5) v(n, %6, ok) WHERE v.ok ORDER BY v.n)")
-                           .arg(first)
-                           .arg(like.table, like.columns, names.join(QLatin1String(", ")), rows.join(QLatin1String(", ")),
-                                names.join(QLatin1String(", ")).remove(QLatin1String("v.")));
     }
+    int named = 0;
+    for (const std::vector<size_t>& group : groups)
+        for (const size_t i : group)
+            for (const QVariant& value : lines[i].row.values) p.add(SqlParams::numbered("wl", named++), value);
+    // their text, made once per shape of the lines
+    struct LinesShape {
+        struct One {
+            QString table, columns;
+            qsizetype values;
+            const char* after;
+        };
+        std::vector<std::vector<One>> groups;
+        bool operator==(const LinesShape& o) const
+        {
+            if (groups.size() != o.groups.size()) return false;
+            for (size_t g = 0; g < groups.size(); ++g) {
+                if (groups[g].size() != o.groups[g].size()) return false;
+                for (size_t i = 0; i < groups[g].size(); ++i) {
+                    const One& a = groups[g][i];
+                    const One& b = o.groups[g][i];
+                    if (a.values != b.values || qstrcmp(a.after, b.after) != 0 || !sameText(a.table, b.table) || !sameText(a.columns, b.columns))
+                        return false;
+                }
+            }
+            return true;
+        }
+    };
+    LinesShape linesShape;
+    for (const std::vector<size_t>& group : groups) {
+        std::vector<LinesShape::One>& g = linesShape.groups.emplace_back();
+        for (const size_t i : group) g.push_back({lines[i].row.table, lines[i].row.columns, lines[i].row.values.size(), lines[i].after});
+    }
+    thread_local SqlTextMemo<LinesShape> linesTexts;
+    shape.lines = linesTexts.text(linesShape, [](const LinesShape& made) {
+        QString text;
+        int name = 0;
+        for (size_t g = 0; g < made.groups.size(); ++g) {
+            const std::vector<LinesShape::One>& group = made.groups[g];
+            QStringList rows, names;
+            for (const LinesShape::One& one : group) {
+                QStringList values{QString::number(rows.size())};
+                for (qsizetype j = 0; j < one.values; ++j) values << SqlParams::numbered("wl", name++);
+                values << QStringLiteral("EXISTS (SELECT 1 FROM %1)").arg(QLatin1String(one.after));
+                rows << QLatin1Char('(') + values.join(QLatin1String(", ")) + QLatin1Char(')');
+            }
+            for (qsizetype j = 0; j < group.front().values; ++j) names << QStringLiteral("v.c%1").arg(j);
+            text += QStringLiteral(", l%1 AS (INSERT INTO %2 (%3) SELECT %4 FROM (VALUES %5) v(n, %6, ok) WHERE v.ok ORDER BY v.n)")
+                        .arg(g)
+                        .arg(group.front().table, group.front().columns, names.join(QLatin1String(", ")), rows.join(QLatin1String(", ")),
+                             names.join(QLatin1String(", ")).remove(QLatin1String("v.")));
+        }
+        return text;
+    });
     const QString sql = guardedPrintText(k, ws, writes.withMark, shape);
     unchangedParams(seen, p);
     markParams(k, id, ws, writes.withMark, p);
