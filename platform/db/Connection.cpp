@@ -1906,26 +1906,10 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
         throw DbError(DbError::CommittedUnanswered, QStringLiteral("the connection broke as the commit was sent; the server committed"),
                       QStringLiteral("08006"), commit);
     }
-    PGresult* failure = nullptr;
-    QString failedSql;
-    PGresult* committed = nullptr;
-    bool commitFailed = false;
+    CommitAnswers answers;
     try {
-        const Deadline deadline = answerDeadline();
-        bool failed = false;
-        PGresult* begun = collectResult(QStringLiteral("BEGIN"), deadline, failed);
-        if (failed) {
-            failure = begun;
-            failedSql = QStringLiteral("BEGIN");
-        } else {
-            PQclear(begun);
-        }
-        collectQueued(queued, deadline, failure, failedSql);
-        committed = collectResult(commit, deadline, commitFailed);
-        finishPipeline(false, false, nullptr, commit, deadline);
+        answers = collectCommitAnswers(queued, commit, true);
     } catch (const DbError& e) {
-        PQclear(failure);
-        PQclear(committed);
         if (!e.isConnectionLost() && !lost_) throw;
         // the connection broke with COMMIT sent: the fence tells whether it committed
         settleFencedCommit(n, e);
@@ -1934,7 +1918,7 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
                       QStringLiteral("the connection broke after COMMIT was sent; the server committed, and the answer was lost"),
                       e.sqlState(), commit);
     }
-    judgeCommitAnswers(failure, failedSql, committed, commitFailed, commit);
+    judgeCommitAnswers(answers, commit);
     fenceTouched_ = steady_clock::now();
     if (!answer->rows_) throw DbError(DbError::Statement, QStringLiteral("the statement sent with COMMIT has no answer"), QString(), sql);
     return std::move(*answer->rows_);
@@ -2242,39 +2226,60 @@ void Connection::commitWithRows(const std::vector<Statement>& rows, const QStrin
         settleLostCommit(xid, lost);
         return;
     }
-    PGresult* rowFailure = nullptr;
-    QString failedSql;
-    PGresult* answer = nullptr;
-    bool commitFailed = false;
+    CommitAnswers answers;
     try {
-        const Deadline deadline = answerDeadline();
-        collectQueued(sent, deadline, rowFailure, failedSql);
-        answer = collectResult(commit, deadline, commitFailed);
-        finishPipeline(false, false, nullptr, commit, deadline);
+        answers = collectCommitAnswers(sent, commit, false);
     } catch (const DbError& e) {
-        PQclear(rowFailure);
-        PQclear(answer);
         if (!e.isConnectionLost() && !lost_) throw;
         // the connection broke with COMMIT sent: the server may have committed or not
         settleLostCommit(xid, e);
         return;
     }
-    judgeCommitAnswers(rowFailure, failedSql, answer, commitFailed, commit);
+    judgeCommitAnswers(answers, commit);
+}
+
+Connection::CommitAnswers Connection::collectCommitAnswers(const std::vector<Queued>& queued, const QString& commit, bool begun)
+{
+    CommitAnswers a;
+    try {
+        const Deadline deadline = answerDeadline();
+        if (begun) {
+            bool failed = false;
+            PGresult* r = collectResult(QStringLiteral("BEGIN"), deadline, failed);
+            if (failed) {
+                a.failure = r;
+                a.failedSql = QStringLiteral("BEGIN");
+            } else {
+                PQclear(r);
+            }
+        }
+        collectQueued(queued, deadline, a.failure, a.failedSql);
+        a.committed = collectResult(commit, deadline, a.commitFailed);
+        finishPipeline(false, false, nullptr, commit, deadline);
+    } catch (...) {
+        PQclear(a.failure);
+        PQclear(a.committed);
+        throw;
+    }
+    return a;
 }
 
 // The answers of a pipeline that ended in COMMIT, read whole (each taken and cleared here):
 // failure, the first statement before COMMIT that failed (the rest, COMMIT too, was skipped),
 // rolls the transaction back and is thrown; a COMMIT that failed, did not answer or answered
 // ROLLBACK is CommitFailed.
-void Connection::judgeCommitAnswers(PGresult* failure, const QString& failedSql, PGresult* committed, bool commitFailed, const QString& commit)
+void Connection::judgeCommitAnswers(const CommitAnswers& answers, const QString& commit)
 {
+    PGresult* const failure = answers.failure;
+    PGresult* const committed = answers.committed;
+    const bool commitFailed = answers.commitFailed;
     if (failure) {
         PQclear(committed);
         try {
             execControl("ROLLBACK");
         } catch (const DbError&) {
         }
-        fail(failure, failedSql);
+        fail(failure, answers.failedSql);
     }
     if (commitFailed || !committed) {
         const QString message = committed ? QString::fromUtf8(PQresultErrorField(committed, PG_DIAG_MESSAGE_PRIMARY)) : QString();

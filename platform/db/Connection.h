@@ -346,7 +346,18 @@ private:
     // settleLostCommit does.
     void settleFencedCommit(qint64 n, const DbError& lost);
     bool endSessionWaitingForClient(int pid, const QString& state, const QString& waitEvent, qint64 leftMs, QString& lastFailure);
-    void judgeCommitAnswers(pg_result* failure, const QString& failedSql, pg_result* committed, bool commitFailed, const QString& commit);
+    // The answers of a pipeline that ends in COMMIT, collected to its end: the first failure
+    // before COMMIT (with BEGIN's, where begun), then COMMIT's own.
+    struct CommitAnswers {
+        pg_result* failure = nullptr;
+        QString failedSql;
+        pg_result* committed = nullptr;
+        bool commitFailed = false;
+    };
+    // Collects them; on a throw (a break, a timeout) nothing is left to clear.
+    CommitAnswers collectCommitAnswers(const std::vector<Queued>& queued, const QString& commit, bool begun);
+    // Clears them; a failure rolls back and is thrown, a COMMIT that did not commit is CommitFailed.
+    void judgeCommitAnswers(const CommitAnswers& answers, const QString& commit);
     // The fence statement of commit n ("INSERT … ON CONFLICT …" of the connection's row).
     void fenceStatement(qint64 n, bool sweep, Statement& st);
     void setTransactionLimit(const char* name, int ms);
