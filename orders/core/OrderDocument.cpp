@@ -28,7 +28,7 @@ OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* pa
              [this] { Q_EMIT totalsChanged(); })
 {
     // a new line has no stored line yet
-    lines_.setOwnFields([](const stock::LineInput&, bool added, QVariantHash& fields) {
+    lines_.setOwnFields([](const stock::LineInput&, bool added, stock::LineFields& fields) {
         if (added) fields.insert(QStringLiteral("MXRecNum"), 0);
         return StepResult::done();
     });

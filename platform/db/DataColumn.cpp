@@ -4,6 +4,7 @@
 #include "PgValues.h"
 #include "core/Currency.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <libpq-fe.h>
@@ -97,6 +98,19 @@ QVariant DataColumn::value(int row) const
     default:
         return QVariant();
     }
+}
+
+bool DataColumn::money(int row, Currency& out) const
+{
+    if (store_ == Store::I64 && type_ == FieldType::Money) {
+        if (nulls_[size_t(row)]) return false;
+        out = Currency::fromRaw(i64_[size_t(row)]);
+        return true;
+    }
+    const QVariant v = value(row);
+    if (!v.isValid() || v.isNull()) return false;
+    out = Currency::fromVariant(v);
+    return true;
 }
 
 void DataColumn::setValue(int row, const QVariant& v)
@@ -204,6 +218,7 @@ bool DataColumn::setBytes(int row, const char* data, qsizetype len)
     }
     if (!nulls_[r]) garbage_ += spans_[r].length;
     const size_t at = heap_.size();
+    if (heap_.capacity() < at + size_t(len)) heap_.reserve(std::max<size_t>(256, 2 * (at + size_t(len))));
     heap_.insert(heap_.end(), data, data + len);
     spans_[r] = Span{std::uint32_t(at), std::uint32_t(len)};
     nulls_[r] = false;
@@ -262,15 +277,22 @@ void DataColumn::appendNulls(int count)
 {
     if (count <= 0) return;
     if (count == 1) {
-        // a row appended in memory (a line typed): one more of each
+        // a row appended in memory (a line typed): one more of each, room for a few more made
+        // at the first (a document's lines are a handful)
+        auto room = [](auto& v) {
+            if (v.size() == v.capacity()) v.reserve(std::max<size_t>(16, v.size() * 2));
+        };
         switch (store_) {
-        case Store::I32: i32_.push_back(0); break;
-        case Store::I64: i64_.push_back(0); break;
-        case Store::F64: f64_.push_back(0); break;
-        case Store::Bytes: spans_.push_back(Span{0, 0}); break;
-        case Store::Variant: var_.emplace_back(); break;
+        case Store::I32: room(i32_); i32_.push_back(0); break;
+        case Store::I64: room(i64_); i64_.push_back(0); break;
+        case Store::F64: room(f64_); f64_.push_back(0); break;
+        case Store::Bytes: room(spans_); spans_.push_back(Span{0, 0}); break;
+        case Store::Variant: room(var_); var_.emplace_back(); break;
         }
-        if (store_ != Store::Variant) nulls_.push_back(true);
+        if (store_ != Store::Variant) {
+            room(nulls_);
+            nulls_.push_back(true);
+        }
         ++rows_;
         return;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct pg_result;
+class Currency;
 
 class DataColumn {
 public:
@@ -24,6 +25,9 @@ public:
     int size() const { return rows_; }
     bool isNull(int row) const;
     QVariant value(int row) const;
+    // The value as Currency (see Currency::fromVariant), without a QVariant where the column
+    // keeps money; false for NULL.
+    bool money(int row, Currency& out) const;
     void setValue(int row, const QVariant& v);
     void appendNulls(int count);
     void removeRow(int row);

@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -250,8 +251,30 @@ QString lowerName(const QString& name)
 
 void DataSet::reindex()
 {
-    // of columns named alike but for case, the later one is found
     ++fieldsVersion_;
+    // The indexes of the last columns met, shared: the same columns come again and again (a
+    // document's lines at every document, a statement's answer at every reading).
+    struct Made {
+        QStringList names;
+        QHash<QString, int> index, exact;
+    };
+    constexpr size_t kept = 16;
+    thread_local std::array<Made, kept> made;
+    thread_local size_t next = 0;
+    auto sameNames = [this](const QStringList& names) {
+        if (names.size() != fields_.size()) return false;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (names[i] != fields_[i].name) return false;
+        return true;
+    };
+    if (!fields_.isEmpty())
+        for (const Made& m : made)
+            if (sameNames(m.names)) {
+                index_ = m.index;
+                exact_ = m.exact;
+                return;
+            }
+    // of columns named alike but for case, the later one is found
     index_.clear();
     exact_.clear();
     index_.reserve(fields_.size());
@@ -264,6 +287,13 @@ void DataSet::reindex()
     }
     for (int i = 0; i < fields_.size(); ++i)
         if (index_.value(lower[i]) == i) exact_.insert(fields_[i].name, i);
+    if (fields_.isEmpty()) return;
+    Made& m = made[next++ % kept];
+    m.names.clear();
+    m.names.reserve(fields_.size());
+    for (const FieldDef& f : std::as_const(fields_)) m.names << f.name;
+    m.index = index_;
+    m.exact = exact_;
 }
 
 int DataSet::fieldIndex(const QString& name) const
@@ -395,6 +425,14 @@ QVariant DataSet::value(int row, int col) const
 {
     if (col < 0 || col >= ncols_ || row < 0 || row >= order_.size()) return QVariant();
     return cell(order_[row], col);
+}
+
+std::optional<Currency> DataSet::moneyAt(int row, int col) const
+{
+    if (col < 0 || col >= ncols_ || row < 0 || row >= order_.size()) return std::nullopt;
+    Currency c;
+    if (!columns_[size_t(col)].money(order_[row], c)) return std::nullopt;
+    return c;
 }
 
 QVariant DataSet::rawValue(int physicalRow, int col) const
@@ -755,7 +793,9 @@ void DataSet::appendRow(const QVariantList& values)
     if (state_ == State::Inactive) state_ = State::Browse;
     const int p = nrows_;
     appendEmptyRow();
-    for (int c = 0; c < ncols_ && c < values.size(); ++c) setCell(p, c, values[c]);
+    // the new row's cells are NULL already
+    for (int c = 0; c < ncols_ && c < values.size(); ++c)
+        if (const QVariant& v = values[c]; v.isValid() && !v.isNull()) setCell(p, c, v);
     const bool show = !filter_ || filter_(*this, p);
     if (show) {
         beginInsertRows(QModelIndex(), int(order_.size()), int(order_.size()));

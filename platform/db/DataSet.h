@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct FieldDef {
@@ -100,6 +101,9 @@ public:
     QVariant value(const QString& field) const;
     QVariant value(int row, const QString& field) const;
     QVariant value(int row, int col) const;
+    // The amount at shown row and column as Currency, read without a QVariant where the
+    // column keeps money; nullopt for NULL, or no such row or column.
+    std::optional<Currency> moneyAt(int row, int col) const;
     bool isNull(const QString& field) const;
     QString asString(const QString& field) const;       // trimmed text; "" for NULL
     int asInteger(const QString& field) const;

@@ -196,6 +196,16 @@ TEST_F(DataSetTest, ColumnsAreReadByTheirTypeAndKeepEveryValue)
         }
     }
 
+    // an amount read without a QVariant: the figure the value gives, NULL as none
+    const int num = ds.fieldIndex(QStringLiteral("num")), i2 = ds.fieldIndex(QStringLiteral("i2"));
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(ds.moneyAt(r, num), Currency::fromVariant(ds.value(r, num))) << r;
+        const QVariant small = ds.value(r, i2);
+        EXPECT_EQ(ds.moneyAt(r, i2), small.isNull() ? std::nullopt : std::optional(Currency::fromVariant(small))) << r;
+    }
+    EXPECT_EQ(ds.moneyAt(3, num), std::nullopt);
+    EXPECT_EQ(ds.moneyAt(0, -1), std::nullopt);
+
     // an edit given up restores every value exactly
     ds.first();
     const QVector<QVariant> before = [&] {

@@ -193,7 +193,7 @@ QStringList PurchaseReturnKind::headerColumns() const
     return PurchaseReceiptKind::headerColumns() << purchasecol::TuiInOutNo;
 }
 
-StepResult PurchaseReturnKind::takeLineInput(const stock::LineInput& in, QVariantHash& fields) const
+StepResult PurchaseReturnKind::takeLineInput(const stock::LineInput& in, stock::LineFields& fields) const
 {
     const auto amount = Currency::parseTyped(in.Amount);
     if (amount && !amount->isNegative() && !amount->isZero())

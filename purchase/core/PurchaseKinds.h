@@ -105,7 +105,7 @@ public:
     QString postingText() const override;
     QStringList headerColumns() const override;
     // A typed quantity arrives negated: a positive stored amount was typed negative.
-    StepResult takeLineInput(const stock::LineInput& in, QVariantHash& fields) const override;
+    StepResult takeLineInput(const stock::LineInput& in, stock::LineFields& fields) const override;
     StepResult checkLine(const stock::StockDocument& doc, int row) const override;
     // A return taken from a receipt (TuiInOutNo) locks the receipt before anything of the
     // return (a correction of the receipt locks the receipt, then its returns) and is the

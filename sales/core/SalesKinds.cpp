@@ -97,11 +97,11 @@ QVariant SalesOutKind::headerValue(const StockDocument& doc, const QString& colu
 {
     const stock::StockHeader& h = doc.header();
     auto is = [&column](const QString& name) { return column.compare(name, Qt::CaseInsensitive) == 0; };
-    const int yewu = h.extra(salescol::YewuFlag).toInt() & yewuflag::NeedsDelivery;
-    if (is(salescol::YewuFlag)) return yewu;
+    auto yewu = [&h] { return h.extra(salescol::YewuFlag).toInt() & yewuflag::NeedsDelivery; };
+    if (is(salescol::YewuFlag)) return yewu();
     if (is(salescol::SonghuoDate)) {
         const QDateTime when = h.extra(salescol::SonghuoDate).toDateTime();
-        return yewu && when.isValid() ? QVariant(when) : QVariant();
+        return yewu() && when.isValid() ? QVariant(when) : QVariant();
     }
     if (is(salescol::CustomCode) || is(salescol::CustomID)) {
         // a member is stored with both its code and its id, or not at all
@@ -117,9 +117,9 @@ QVariant SalesOutKind::headerValue(const StockDocument& doc, const QString& colu
         // nothing typed: the document total, as received on the spot
         Currency total;
         const DataSet& l = doc.lines();
+        const int amountAt = l.fieldIndex(QStringLiteral("Amount")), priceAt = l.fieldIndex(QStringLiteral("SalePrice"));
         for (int row = 0; row < l.recordCount(); ++row)
-            stock::addMoney(total, stock::lineMoney(Currency::fromVariant(l.value(row, QStringLiteral("Amount"))),
-                                                    Currency::fromVariant(l.value(row, QStringLiteral("SalePrice"))))
+            stock::addMoney(total, stock::lineMoney(l.moneyAt(row, amountAt).value_or(Currency()), l.moneyAt(row, priceAt).value_or(Currency()))
                                        .value_or(Currency()));
         return total.toVariant();
     }
@@ -179,7 +179,7 @@ QVector<FieldDef> SalesOutKind::extraLineFields() const
 
 QStringList SalesOutKind::lineColumns() const { return {salescol::OldSalePrice, salescol::Discount}; }
 
-StepResult SalesOutKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+StepResult SalesOutKind::takeLineInput(const LineInput& in, stock::LineFields& fields) const
 {
     QVariant list, discount;
     for (auto it = in.extra.begin(); it != in.extra.end(); ++it) {
@@ -207,11 +207,11 @@ StepResult SalesOutKind::takeLineInput(const LineInput& in, QVariantHash& fields
 void SalesOutKind::lineValues(StepContext& ctx, int row, LineValues& line) const
 {
     DataSet& l = ctx.doc.lines();
-    const QVariant list = l.value(row, salescol::OldSalePrice);
-    const QVariant discount = l.value(row, salescol::Discount);
+    const std::optional<Currency> list = l.moneyAt(row, l.fieldIndex(salescol::OldSalePrice));
+    const std::optional<Currency> discount = l.moneyAt(row, l.fieldIndex(salescol::Discount));
     line.extra.reserve(line.extra.size() + 2);
-    line.extra.push_back({salescol::OldSalePrice, (hasValue(list) ? Currency::fromVariant(list) : line.SalePrice).toVariant()});
-    line.extra.push_back({salescol::Discount, (hasValue(discount) ? Currency::fromVariant(discount) : Currency::fromInt(1)).toVariant()});
+    line.extra.push_back({salescol::OldSalePrice, list.value_or(line.SalePrice).toVariant()});
+    line.extra.push_back({salescol::Discount, discount.value_or(Currency::fromInt(1)).toVariant()});
 }
 
 std::optional<ComputedLineColumns> SalesOutKind::computedLineColumns(StepContext& ctx) const
@@ -361,7 +361,7 @@ QStringList SalesReturnKind::headerColumns() const
     return SalesOutKind::headerColumns() << salescol::TuiInOutNo;
 }
 
-StepResult SalesReturnKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+StepResult SalesReturnKind::takeLineInput(const LineInput& in, stock::LineFields& fields) const
 {
     // the line dialog and the spreadsheet import hand the returned quantity over negated
     const auto amount = Currency::parseTyped(in.Amount);

@@ -80,7 +80,7 @@ public:
     // counts as 1, a list price that is not one as the price; out of range they are refused
     // ("折扣输入错误！", "原价输入错误！"). Lines given without them (a spreadsheet) are at
     // their list price.
-    StepResult takeLineInput(const stock::LineInput& in, QVariantHash& fields) const override;
+    StepResult takeLineInput(const stock::LineInput& in, stock::LineFields& fields) const override;
     // List price and discount.
     void lineValues(stock::StepContext& ctx, int row, stock::LineValues& line) const override;
     // The commission per unit of both salesmen (system parameter 45), worked out by the
@@ -137,7 +137,7 @@ public:
     QStringList headerColumns() const override;
     // A returned quantity is above zero and is stored negated: a line that would issue goods
     // (stored above zero: typed with a sign) is refused, "商品数量不能为负数！".
-    StepResult takeLineInput(const stock::LineInput& in, QVariantHash& fields) const override;
+    StepResult takeLineInput(const stock::LineInput& in, stock::LineFields& fields) const override;
     StepResult checkLine(const stock::StockDocument& doc, int row) const override;
     // A return taken from a sale (TuiInOutNo) locks the sale before anything of the return
     // (a correction of the sale locks the sale, then its returns), so two workstations

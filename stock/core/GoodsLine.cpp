@@ -172,15 +172,16 @@ LineFieldPlaces lineFieldPlaces(const DataSet& list)
     return places;
 }
 
-int putLineValues(DataSet& list, const LineFieldPlaces& places, const LineFieldValues& values, const QVariantHash& own, int row)
+int putLineValues(DataSet& list, const LineFieldPlaces& places, const LineFieldValues& values, const LineFields& own, int row)
 {
     const std::array<QString, 11>& names = lineFieldNames();
     const bool anyOwn = !own.isEmpty();
     if (row < 0 || row >= list.recordCount()) {
-        // each value into the field of its very name
+        // each value into the field of its very name; the engine's own value of a field in
+        // its place
         QVariantList fields(list.fieldCount());
         for (size_t i = 0; i < names.size(); ++i)
-            if (places[i] >= 0 && !(anyOwn && own.contains(names[i]))) fields[places[i]] = values[i];
+            if (places[i] >= 0) fields[places[i]] = values[i];
         for (auto it = own.cbegin(); it != own.cend(); ++it) {
             const int c = list.fieldIndex(it.key());
             if (c >= 0 && list.field(c).name == it.key()) fields[c] = it.value();
@@ -202,10 +203,11 @@ DocTotals lineTotals(DataSet& list, const QString& priceField, const QString& mo
     const int amountAt = list.fieldIndex(QStringLiteral("Amount")), priceAt = list.fieldIndex(priceField),
               moneyAt = list.fieldIndex(moneyField);
     for (int row = 0; row < list.recordCount(); ++row) {
-        const Currency amount = Currency::fromVariant(list.value(row, amountAt));
-        const Currency price = Currency::fromVariant(list.value(row, priceAt));
+        const Currency amount = list.moneyAt(row, amountAt).value_or(Currency());
+        const Currency price = list.moneyAt(row, priceAt).value_or(Currency());
         const Currency money = lineMoney(amount, price).value_or(Currency());
-        list.setValue(row, moneyAt, money.toVariant());
+        // a line's money is written where it changed (every line is summed again at each change)
+        if (list.moneyAt(row, moneyAt) != money) list.setValue(row, moneyAt, money.toVariant());
         ++t.count;
         addMoney(t.quantity, amount);
         addMoney(t.money, money);
@@ -258,8 +260,8 @@ struct LineColumns {
         LineValues v;
         v.GoodsCode = list.value(row, goods).toInt();
         v.GoodsState = list.value(row, state).toString().trimmed();
-        v.Amount = Currency::fromVariant(list.value(row, amount));
-        v.SalePrice = Currency::fromVariant(list.value(row, price));
+        v.Amount = list.moneyAt(row, amount).value_or(Currency());
+        v.SalePrice = list.moneyAt(row, price).value_or(Currency());
         v.Notes = list.value(row, notes).toString();
         return v;
     }
@@ -480,7 +482,7 @@ StepResult GoodsLines::put(const LineInput& in, int row)
 {
     const Result<TypedLine> typed = readTypedLine(in, negativeAllowed_);
     if (!typed) return typed.refusal();
-    QVariantHash own;
+    LineFields own;
     if (own_)
         if (StepResult r = own_(in, row < 0 || row >= list_->recordCount(), own); !r) return r;
     // a note the line's column cannot keep would fail the save with no line named
@@ -557,7 +559,7 @@ Result<Currency> GoodsLines::check(bool totalInRange, const std::function<StepRe
         if (amount.isZero()) return fail(row, stocktext::ZeroQuantity);
         if (amount.isNegative() && !negativeAllowed_) return fail(row, stocktext::NegativeQuantity);
         if (!valueInRange(amount)) return fail(row, stocktext::WrongQuantity);
-        const Currency price = Currency::fromVariant(l.value(row, priceAt));
+        const Currency price = l.moneyAt(row, priceAt).value_or(Currency());
         if (!valueInRange(price)) return fail(row, stocktext::WrongPrice);
         const auto money = lineMoney(amount, price);
         if (!money || (!addMoney(total, *money) && totalInRange)) return fail(row, stocktext::MoneyOutOfRange);

@@ -68,7 +68,7 @@ LineFieldPlaces lineFieldPlaces(const DataSet& list);
 // fields, which take the place of a value of the same name): a new row when row is below 0 or
 // past the end, else the row shown; that row becomes the current one. Fields the values lack
 // stay NULL (or as they were).
-int putLineValues(DataSet& list, const LineFieldPlaces& places, const LineFieldValues& values, const QVariantHash& own, int row);
+int putLineValues(DataSet& list, const LineFieldPlaces& places, const LineFieldValues& values, const LineFields& own, int row);
 // The money (Amount × price) of every line written into its money field, and the lines'
 // count, quantity and money.
 DocTotals lineTotals(DataSet& list, const QString& priceField = QStringLiteral("SalePrice"),
@@ -136,7 +136,7 @@ class GoodsLines {
 public:
     // What an engine adds to a typed line before it goes into the list (its kind's own
     // fields, checked; the empty key of an added line); added: the line is a new one.
-    using OwnFields = std::function<StepResult(const LineInput& in, bool added, QVariantHash& fields)>;
+    using OwnFields = std::function<StepResult(const LineInput& in, bool added, LineFields& fields)>;
 
     GoodsLines(Connection& db, const QVector<FieldDef>& fields, bool negativeAllowed, std::function<void()> changed);
     ~GoodsLines();

@@ -46,7 +46,7 @@ StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* pa
       life_(std::make_unique<const lifecycle::DocKind>(kind.life())),
       lines_(db(), goodsLineFields() + kind.extraLineFields(), kind.negativeQuantities(), [this] { sumTotals(); })
 {
-    lines_.setOwnFields([this](const LineInput& in, bool, QVariantHash& fields) { return kind_.takeLineInput(in, fields); });
+    lines_.setOwnFields([this](const LineInput& in, bool, LineFields& fields) { return kind_.takeLineInput(in, fields); });
     if (kind_.separateInList())
         inList_ = std::make_unique<GoodsLines>(db(), goodsLineFields(), kind_.negativeQuantities(), [this] { sumTotals(); });
 }

@@ -197,7 +197,7 @@ QVector<NamedPerson> StockKind::persons(const StockDocument& doc) const
             {doc.header().ShiyongMan, QStringLiteral("领用人"), QStringLiteral("ShiyongMan")}};
 }
 
-StepResult StockKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+StepResult StockKind::takeLineInput(const LineInput& in, LineFields& fields) const
 {
     for (const FieldDef& f : extraLineFields()) {
         if (f.calculated) continue;

@@ -14,6 +14,7 @@
 #include "names/Rights.h"
 #include "core/Step.h"
 #include "db/DataSet.h"
+#include "LineFields.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,7 +100,7 @@ struct LineInput {
     QString Notes;
     // The kind's own line fields (the paired in-state and in-price, a sales list price), as
     // typed or as values.
-    QVariantHash extra;
+    LineFields extra;
 };
 
 // What a kind's own steps get inside a step's transaction.
@@ -228,7 +229,7 @@ public:
     // unless lineValues says otherwise, written with them.
     virtual QStringList lineColumns() const { return {}; }
     // Checks and converts a typed line's own fields into the values the list holds.
-    virtual StepResult takeLineInput(const LineInput& in, QVariantHash& fields) const;
+    virtual StepResult takeLineInput(const LineInput& in, LineFields& fields) const;
     // Checks a line of the list at save (after the common checks); row is the shown row.
     virtual StepResult checkLine(const StockDocument& doc, int row) const;
     // The values of an out line at save, inside the save's transaction. By default the

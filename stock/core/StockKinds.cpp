@@ -83,7 +83,7 @@ QVector<FieldDef> TransferKind::extraLineFields() const
             FieldDef::of(QStringLiteral("InMoneys"), FieldType::Money, 0, true)};
 }
 
-StepResult TransferKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+StepResult TransferKind::takeLineInput(const LineInput& in, LineFields& fields) const
 {
     QString state, price;
     for (auto it = in.extra.begin(); it != in.extra.end(); ++it) {
@@ -174,7 +174,7 @@ QVector<FieldDef> PriceAdjustmentKind::extraLineFields() const
             FieldDef::of(QStringLiteral("InMoneys"), FieldType::Money, 0, true)};
 }
 
-StepResult PriceAdjustmentKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+StepResult PriceAdjustmentKind::takeLineInput(const LineInput& in, LineFields& fields) const
 {
     QString price;
     for (auto it = in.extra.begin(); it != in.extra.end(); ++it)

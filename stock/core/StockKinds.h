@@ -65,7 +65,7 @@ public:
     QVariant headerValue(const StockDocument& doc, const QString& column) const override;
     StepResult checkHeader(const StockDocument& doc) const override;
     QVector<FieldDef> extraLineFields() const override;
-    StepResult takeLineInput(const LineInput& in, QVariantHash& fields) const override;
+    StepResult takeLineInput(const LineInput& in, LineFields& fields) const override;
     StepResult checkLine(const StockDocument& doc, int row) const override;
     QVector<LineValues> inLines(const StockDocument& doc) const override;
     void takeInLines(StockDocument& doc, const DataSet& stored) const override;
@@ -118,7 +118,7 @@ public:
     QString saveTestShortText() const override;
     QString postingText() const override;
     QVector<FieldDef> extraLineFields() const override;
-    StepResult takeLineInput(const LineInput& in, QVariantHash& fields) const override;
+    StepResult takeLineInput(const LineInput& in, LineFields& fields) const override;
     StepResult checkLine(const StockDocument& doc, int row) const override;
     void lineValues(StepContext& ctx, int row, LineValues& line) const override;
     QVector<LineValues> inLines(const StockDocument& doc) const override;
