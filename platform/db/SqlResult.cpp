@@ -154,6 +154,33 @@ bool plainAmount(const char* s, int len, std::int64_t& raw)
 
 } // namespace
 
+int SqlResult::integer(int col) const
+{
+    if (res_ && row_ >= 0 && row_ < size() && col >= 0 && col < columnCount()) {
+        pg_result* r = res_.get();
+        const unsigned oid = PQftype(r, col);
+        if (oid == 23 || oid == 21) {   // int4, int2
+            if (PQgetisnull(r, row_, col)) return 0;
+            std::int64_t v = 0;
+            if (pgvalue::parseInt(PQgetvalue(r, row_, col), PQgetlength(r, row_, col), v)) return int(v);
+        }
+    }
+    return value(col).toInt();
+}
+
+QString SqlResult::text(int col) const
+{
+    if (res_ && row_ >= 0 && row_ < size() && col >= 0 && col < columnCount()) {
+        pg_result* r = res_.get();
+        const unsigned oid = PQftype(r, col);
+        if (oid == 1043 || oid == 25) {   // varchar, text
+            if (PQgetisnull(r, row_, col)) return QString();
+            return QString::fromUtf8(PQgetvalue(r, row_, col), PQgetlength(r, row_, col));
+        }
+    }
+    return value(col).toString();
+}
+
 Currency SqlResult::currency(int col) const
 {
     if (res_ && row_ >= 0 && row_ < size() && col >= 0 && col < columnCount() && PQftype(res_.get(), col) == 1700

@@ -44,6 +44,10 @@ public:
     // A value of the current row as an amount: Currency::fromVariant(value(col)), a numeric
     // read straight from the server's text.
     Currency currency(int col) const;
+    // ...as an integer: value(col).toInt(), an int4 or int2 read straight from the text.
+    int integer(int col) const;
+    // ...as text: value(col).toString(), a text column's characters read straight.
+    QString text(int col) const;
 
     const pg_result* handle() const { return res_.get(); }
 

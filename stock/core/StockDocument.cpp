@@ -296,12 +296,12 @@ StepResult StockDocument::saveStockTest(const StockTest& t)
     while (facts.next()) {
         Fact f;
         f.known = !facts.isNull(2);
-        f.flag = facts.value(2).toInt();
+        f.flag = facts.integer(2);
         if (t.test) {
             f.kc = facts.currency(3);
             f.kd = facts.currency(4);
         }
-        byKey.insert(GoodsKey{facts.value(0).toInt(), facts.value(1).toString()}, f);
+        byKey.insert(GoodsKey{facts.integer(0), facts.text(1)}, f);
     }
 
     // goods deleted since their line was entered: the line named
@@ -479,11 +479,11 @@ StepResult StockDocument::approvalStockTest(const Locked& rows)
     if (oneRow)
         while (l.next()) {
             const Currency amount = l.currency(2);
-            moved[GoodsKey{l.value(0).toInt(), l.value(1).toString()}] += outbound ? -amount : amount;
+            moved[GoodsKey{l.integer(0), l.text(1)}] += outbound ? -amount : amount;
         }
     for (int row = 0; l.seek(row); ++row) {
-        const int goods = l.value(0).toInt();
-        const GoodsKey k{goods, l.value(1).toString()};
+        const int goods = l.integer(0);
+        const GoodsKey k{goods, l.text(1)};
         const Currency amount = l.currency(2);
         Currency& sum = taken[k];
         sum += outbound ? amount : -amount;
