@@ -243,6 +243,22 @@ TEST_F(ConnectionTest, AnAmountIsReadAsItsValueWouldGiveIt)
     }
 }
 
+// A number or a text read as such is what its value gives, of every type an answer brings.
+TEST_F(ConnectionTest, AnIntegerOrATextIsReadAsItsValueWouldGiveIt)
+{
+    SqlResult r = db().run(QStringLiteral("SELECT 7::integer, (-2147483648)::integer, 3::smallint, NULL::integer, 9000000000::bigint,"
+                                          " '12'::numeric, '成品'::varchar, ''::varchar, NULL::varchar, ' 42 '::text, 'ab'::char(4),"
+                                          " true, '2024-01-02'::date"));
+    ASSERT_TRUE(r.next());
+    for (int c = 0; c < r.columnCount(); ++c) {
+        EXPECT_EQ(r.integer(c), r.value(c).toInt()) << c;
+        EXPECT_EQ(r.text(c), r.value(c).toString()) << c;
+        EXPECT_EQ(r.text(c).isNull(), r.value(c).toString().isNull()) << c;
+    }
+    EXPECT_EQ(r.integer(1), INT_MIN);
+    EXPECT_EQ(r.text(6), QStringLiteral("成品"));
+}
+
 TEST_F(ConnectionTest, ErrorTextsCarryNoBoundValue)
 {
     sql(QStringLiteral("CREATE UNIQUE INDEX t_name ON t (name)"));
