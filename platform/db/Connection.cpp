@@ -1754,21 +1754,15 @@ QString Connection::stepGuard(const QString& condition)
     return QStringLiteral("step_guard(") + condition + QLatin1Char(')');
 }
 
-// The connection's fence row at commit n; with sweep, rows no commit has written for a week
-// (connections long gone) are deleted first, those another transaction holds left alone.
-void Connection::fenceStatement(qint64 n, bool sweep, Statement& st)
-{
-    const QString upsert = QStringLiteral("INSERT INTO CommitFence (Token, Last) VALUES (CAST(:fence_t AS uuid), :fence_n)"
-                                          " ON CONFLICT (Token) DO UPDATE SET Last = EXCLUDED.Last, Touched = localtimestamp");
-    const QString sql = sweep ? QStringLiteral("WITH swept AS (DELETE FROM CommitFence WHERE Token IN (SELECT Token FROM CommitFence"
-                                               " WHERE Touched < localtimestamp - interval '7 days' AND Token <> CAST(:fence_t AS uuid)"
-                                               " FOR UPDATE SKIP LOCKED)) ")
-                                    + upsert
-                              : upsert;
-    translate(sql, {{QStringLiteral(":fence_t"), QString::fromLatin1(fenceToken_)}, {QStringLiteral(":fence_n"), n}}, st);
-}
-
 namespace {
+
+// The write of a connection's fence row at its commit :fence_n (Connection::addFenceParams).
+const QString& fenceUpsert()
+{
+    static const QString text = QStringLiteral("INSERT INTO CommitFence (Token, Last) VALUES (CAST(:fence_t AS uuid), :fence_n)"
+                                               " ON CONFLICT (Token) DO UPDATE SET Last = EXCLUDED.Last, Touched = localtimestamp");
+    return text;
+}
 
 // The statement with the fence row in front of it, where it can take a WITH there (one
 // statement the fewer for the server); else null, and the fence row goes in a statement of its
@@ -1789,9 +1783,7 @@ QString fencedText(const QString& sql)
                                               QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression with(QStringLiteral("^\\s*WITH\\s+(?!RECURSIVE\\b)"),
                                              QRegularExpression::CaseInsensitiveOption);
-        const QString fenceWith = QStringLiteral("WITH commit_fence AS (INSERT INTO CommitFence (Token, Last) VALUES"
-                                                 " (CAST(:fence_t AS uuid), :fence_n) ON CONFLICT (Token) DO UPDATE SET"
-                                                 " Last = EXCLUDED.Last, Touched = localtimestamp)");
+        const QString fenceWith = QStringLiteral("WITH commit_fence AS (") + fenceUpsert() + QLatin1Char(')');
         QString fenced;
         if (const QRegularExpressionMatch m = with.match(sql); m.hasMatch()) fenced = fenceWith + QStringLiteral(", ") + sql.mid(m.capturedEnd());
         else if (plain.match(sql).hasMatch()) fenced = fenceWith + QLatin1Char(' ') + sql;
@@ -1807,6 +1799,26 @@ QString fencedText(const QString& sql)
 }
 
 } // namespace
+
+// The connection's fence row at commit n; with sweep, rows no commit has written for a week
+// (connections long gone) are deleted first, those another transaction holds left alone.
+void Connection::fenceStatement(qint64 n, bool sweep, Statement& st)
+{
+    const QString sql = sweep ? QStringLiteral("WITH swept AS (DELETE FROM CommitFence WHERE Token IN (SELECT Token FROM CommitFence"
+                                               " WHERE Touched < localtimestamp - interval '7 days' AND Token <> CAST(:fence_t AS uuid)"
+                                               " FOR UPDATE SKIP LOCKED)) ")
+                                    + fenceUpsert()
+                              : fenceUpsert();
+    SqlParams p;
+    addFenceParams(p, n);
+    translate(sql, p, st);
+}
+
+void Connection::addFenceParams(SqlParams& p, qint64 n) const
+{
+    p.add(QStringLiteral(":fence_t"), QString::fromLatin1(fenceToken_)).add(QStringLiteral(":fence_n"), n);
+}
+
 
 SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
 {
@@ -1865,7 +1877,7 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
             fenceStatement(n, false, fence);
         } else {
             SqlParams p = params;
-            p.add(QStringLiteral(":fence_t"), QString::fromLatin1(fenceToken_)).add(QStringLiteral(":fence_n"), n);
+            addFenceParams(p, n);
             translate(fenced, p, st);
         }
         writes.swap(deferred_);

@@ -360,6 +360,8 @@ private:
     void judgeCommitAnswers(const CommitAnswers& answers, const QString& commit);
     // The fence statement of commit n ("INSERT … ON CONFLICT …" of the connection's row).
     void fenceStatement(qint64 n, bool sweep, Statement& st);
+    // The fence's values at commit n (its row's token and the count).
+    void addFenceParams(SqlParams& p, qint64 n) const;
     void setTransactionLimit(const char* name, int ms);
 
     QString name_;
