@@ -56,6 +56,12 @@ struct Encoded {
     bool binary = false;
 };
 
+// The values' bytes of a statement, one after the other: appended to where there is room,
+// without a call a value.
+using ValueBytes = std::vector<char>;
+
+void appendBytes(ValueBytes& out, const char* data, size_t n) { out.insert(out.end(), data, data + n); }
+
 [[noreturn]] void refuse(const QString& name, const QString& why, const QString& sql)
 {
     throw DbError(DbError::BadValue, QStringLiteral("the value of :%1 %2").arg(name, why), QString(), sql);
@@ -130,10 +136,10 @@ char* currencyInto(char* at, const Currency& c)
 // Text as UTF-8 at the end of out, with the NUL that ends it. The text is refused where the
 // database could not keep it (a NUL character, half of a surrogate pair); a text with a NUL is
 // refused for that first.
-void utf8Into(QByteArray& out, QStringView s, const QString& name, const QString& sql)
+void utf8Into(ValueBytes& out, QStringView s, const QString& name, const QString& sql)
 {
-    const qsizetype start = out.size();
-    out.resize(start + s.size() * 3 + 1);   // the most a UTF-16 unit takes (a pair takes 4 for 2)
+    const size_t start = out.size();
+    out.resize(start + size_t(s.size()) * 3 + 1);   // the most a UTF-16 unit takes (a pair takes 4 for 2)
     char* at = out.data() + start;
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -161,18 +167,18 @@ void utf8Into(QByteArray& out, QStringView s, const QString& name, const QString
         }
     }
     *at++ = '\0';
-    out.resize(at - out.constData());
+    out.resize(size_t(at - out.data()));
 }
 
 // Encodes v at the end of out, each value written straight into the statement's one buffer.
-Encoded encode(QByteArray& out, const QVariant& v, const QString& name, const QString& sql)
+Encoded encode(ValueBytes& out, const QVariant& v, const QString& name, const QString& sql)
 {
     Encoded e;
     if (!v.isValid() || v.isNull()) {
         e.null = true;
         return e;
     }
-    e.offset = out.size();
+    e.offset = qsizetype(out.size());
     // a number, date or time: written into a buffer of its own first, then appended
     char buf[64];
     char* at = nullptr;
@@ -207,9 +213,8 @@ Encoded encode(QByteArray& out, const QVariant& v, const QString& name, const QS
             // numeric, as a number written in the statement would be
             e.oid = NumericOid;
             const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
-            out.append(text);
+            appendBytes(out, text.constData(), size_t(text.size()) + 1);   // with its NUL
             e.length = text.size();
-            out.append('\0');
             return e;
         }
         case QMetaType::QDate: {
@@ -249,15 +254,15 @@ Encoded encode(QByteArray& out, const QVariant& v, const QString& name, const QS
             e.oid = ByteaOid;
             e.binary = true;
             const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
-            out.append(bytes);
+            appendBytes(out, bytes.constData(), size_t(bytes.size()));
+            out.push_back('\0');
             e.length = bytes.size();
-            out.append('\0');
             return e;
         }
         case QMetaType::QString:
             // text of no declared type: the server reads it as the type its place needs
             utf8Into(out, *static_cast<const QString*>(v.constData()), name, sql);
-            e.length = out.size() - e.offset - 1;
+            e.length = qsizetype(out.size()) - e.offset - 1;
             return e;
         case QMetaType::QChar:
             break;
@@ -271,12 +276,12 @@ Encoded encode(QByteArray& out, const QVariant& v, const QString& name, const QS
     if (at) {
         e.length = at - buf;
         *at++ = '\0';
-        out.append(buf, at - buf);
+        appendBytes(out, buf, size_t(at - buf));
         return e;
     }
     // text of no declared type: the server reads it as the type its place needs
     utf8Into(out, v.toString(), name, sql);
-    e.length = out.size() - e.offset - 1;
+    e.length = qsizetype(out.size()) - e.offset - 1;
     return e;
 }
 
@@ -336,12 +341,31 @@ struct Connection::Statement {
     QByteArray text;
     size_t textHash = 0;   // qHash of text where translate knew it; 0: not worked out
     bool simple = false;   // no parameters: the simple protocol, as the text stands
-    QByteArray bytes;      // the values' bytes (Encoded)
+    ValueBytes bytes;      // the values' bytes (Encoded)
     QVarLengthArray<Oid, 16> types;
     QVarLengthArray<qsizetype, 16> offsets;   // of each value in bytes; -1: NULL
     QVarLengthArray<const char*, 16> values;
     QVarLengthArray<int, 16> lengths;
     QVarLengthArray<int, 16> formats;
+
+    Statement() = default;
+    // values point into bytes: a copy points into its own (a move takes the buffer along)
+    Statement(const Statement& o)
+        : text(o.text), textHash(o.textHash), simple(o.simple), bytes(o.bytes), types(o.types), offsets(o.offsets),
+          lengths(o.lengths), formats(o.formats)
+    {
+        if (!o.values.isEmpty()) finish();
+    }
+    Statement& operator=(const Statement& o)
+    {
+        if (this != &o) {
+            Statement copy(o);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    Statement(Statement&&) = default;
+    Statement& operator=(Statement&&) = default;
 
     void reserve(qsizetype n)
     {
@@ -349,7 +373,7 @@ struct Connection::Statement {
         offsets.reserve(n);
         lengths.reserve(n);
         formats.reserve(n);
-        bytes.reserve(n * 16);
+        bytes.reserve(size_t(n) * 16);
     }
     int add(const Encoded& e)
     {
@@ -363,7 +387,7 @@ struct Connection::Statement {
     void finish()
     {
         values.resize(offsets.size());
-        for (qsizetype i = 0; i < offsets.size(); ++i) values[i] = offsets[i] < 0 ? nullptr : bytes.constData() + offsets[i];
+        for (qsizetype i = 0; i < offsets.size(); ++i) values[i] = offsets[i] < 0 ? nullptr : bytes.data() + offsets[i];
     }
 };
 
@@ -670,12 +694,14 @@ QString SqlParams::numbered(const char* name, int i)
     };
     thread_local std::vector<std::unique_ptr<Stem>> stems;
     thread_local std::vector<std::pair<const char*, Stem*>> places;
-    Stem* stem = nullptr;
-    for (const auto& [at, s] : places)
-        if (at == name) {
-            stem = s;
-            break;
-        }
+    thread_local std::pair<const char*, Stem*> last{nullptr, nullptr};   // a list names its values in a row
+    Stem* stem = last.first == name ? last.second : nullptr;
+    if (!stem)
+        for (const auto& [at, s] : places)
+            if (at == name) {
+                stem = s;
+                break;
+            }
     if (!stem) {
         for (const auto& s : stems)
             if (qstrcmp(s->text.constData(), name) == 0) {
@@ -685,6 +711,7 @@ QString SqlParams::numbered(const char* name, int i)
         if (!stem) stem = stems.emplace_back(std::make_unique<Stem>(Stem{QByteArray(name), {}})).get();
         places.emplace_back(name, stem);
     }
+    last = {name, stem};
     if (size_t(i) >= stem->names.size()) stem->names.resize(size_t(i) + 1);
     QString& made = stem->names[size_t(i)];
     if (made.isNull()) made = make();
@@ -2058,7 +2085,7 @@ void Connection::appendAtCommit(const QString& table, const QString& columns, co
     }
     if (txLost_) failLostTransaction(QStringLiteral("INSERT INTO ") + table);
     // a value the server cannot take fails here, in the step that kept it, not at the commit
-    QByteArray scratch;
+    ValueBytes scratch;
     for (int i = 0; i < values.size(); ++i) {
         try {
             encode(scratch, values[i], QString(), QString());

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -69,20 +70,23 @@ struct ConnectionSettings {
 // numbers are refused with a DbError.
 class SqlParams {
 public:
+    using Item = std::pair<QString, QVariant>;
     SqlParams() = default;
-    SqlParams(std::initializer_list<std::pair<QString, QVariant>> list) : items_(list) {}
-    SqlParams& add(const QString& name, const QVariant& value) { items_.push_back({name, value}); return *this; }
-    bool isEmpty() const { return items_.isEmpty(); }
-    void reserve(qsizetype n) { items_.reserve(n); }
+    SqlParams(std::initializer_list<Item> list) : items_(list) {}
+    SqlParams& add(const QString& name, const QVariant& value) { items_.emplace_back(name, value); return *this; }
+    bool isEmpty() const { return items_.empty(); }
+    void reserve(qsizetype n) { items_.reserve(size_t(std::max<qsizetype>(n, 0))); }
     // The name of the i-th of a list of values: numbered("g", 3) is ":g3". The same name is
     // the same text object every time it is asked for (statements name their values by the
     // dozen, at every step). name is a constant (a string literal): the names made for it are
     // found again by its address.
     static QString numbered(const char* name, int i);
-    const QVector<std::pair<QString, QVariant>>& items() const { return items_; }
+    // A statement's values in the order given (a list of a step's values, appended to in
+    // a loop: kept where a vector keeps them).
+    const std::vector<Item>& items() const { return items_; }
 
 private:
-    QVector<std::pair<QString, QVariant>> items_;
+    std::vector<Item> items_;
 };
 
 // Asks the server to cancel the statement a connection is running; may be called from any

@@ -228,17 +228,33 @@ bool DataColumn::setBytes(int row, const char* data, qsizetype len)
 
 bool DataColumn::setText(int row, const QString& text)
 {
-    // ASCII, as codes and most names of a line are, goes in as it stands; other text as UTF-8
+    // A short text of the basic plane (codes, names, a state) goes in as UTF-8 written here;
+    // other text as QString makes it
     const qsizetype n = text.size();
-    const QChar* at = text.constData();
-    char ascii[64];
-    if (n <= qsizetype(sizeof ascii)) {
+    const char16_t* at = reinterpret_cast<const char16_t*>(text.constData());
+    char utf8[3 * 64];
+    if (n <= 64) {
+        char* out = utf8;
         qsizetype i = 0;
-        for (; i < n && at[i].unicode() < 0x80; ++i) ascii[i] = char(at[i].unicode());
-        if (i == n) return setBytes(row, ascii, n);
+        for (; i < n; ++i) {
+            const char16_t c = at[i];
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xc0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3f));
+            } else if (QChar::isSurrogate(c)) {
+                break;
+            } else {
+                *out++ = char(0xe0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3f));
+                *out++ = char(0x80 | (c & 0x3f));
+            }
+        }
+        if (i == n) return setBytes(row, utf8, out - utf8);
     }
-    const QByteArray utf8 = text.toUtf8();
-    return setBytes(row, utf8.constData(), utf8.size());
+    const QByteArray bytes = text.toUtf8();
+    return setBytes(row, bytes.constData(), bytes.size());
 }
 
 void DataColumn::compact()

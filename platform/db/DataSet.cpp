@@ -796,6 +796,22 @@ void DataSet::appendRow(const QVariantList& values)
     // the new row's cells are NULL already
     for (int c = 0; c < ncols_ && c < values.size(); ++c)
         if (const QVariant& v = values[c]; v.isValid() && !v.isNull()) setCell(p, c, v);
+    showAppended(p);
+}
+
+void DataSet::appendCells(const Cells& cells)
+{
+    if (state_ == State::Inactive) state_ = State::Browse;
+    const int p = nrows_;
+    appendEmptyRow();
+    for (const auto& [c, v] : cells)
+        if (c >= 0 && c < ncols_) setCell(p, c, *v);
+    showAppended(p);
+}
+
+// A row just appended in memory, shown where the filter lets it.
+void DataSet::showAppended(int p)
+{
     const bool show = !filter_ || filter_(*this, p);
     if (show) {
         beginInsertRows(QModelIndex(), int(order_.size()), int(order_.size()));

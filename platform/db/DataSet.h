@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -130,6 +131,10 @@ public:
     void deleteCurrent(); // throws DbError when the delete statement fails
     // Appends a whole row in memory only (no write back).
     void appendRow(const QVariantList& values);
+    // The same, the row's values given by column (a later one for the same column wins), the
+    // columns not named NULL: a line typed sets a third of its columns.
+    using Cells = QVarLengthArray<std::pair<int, const QVariant*>, 16>;
+    void appendCells(const Cells& cells);
     // Appends every row of source in memory only, each field taking source's field of the
     // same name (null where source has none).
     void appendRowsFrom(const DataSet& source);
@@ -186,6 +191,7 @@ private:
     void setCell(int phys, int col, const QVariant& v) { columns_[size_t(col)].setValue(phys, v); }
     QVector<QVariant> rowValues(int phys) const;
     void appendEmptyRow();
+    void showAppended(int phys);
     void reindex();                  // index_ and exact_ from fields_
     void removePhysicalRow(int phys);
     int physicalCurrent() const { return cur_ >= 0 && cur_ < order_.size() ? order_[cur_] : -1; }

@@ -293,3 +293,41 @@ TEST_F(DataSetTest, AnAnswerThatFailsPartWayLeavesTheListAndTheConnectionUsable)
         EXPECT_EQ(ds.recordCount(), 3000);
     }
 }
+
+// A row appended in memory, whole or by the cells it has: every text as it was given (ASCII,
+// Chinese, beyond the basic plane, a broken pair, longer than a short text), the cells not
+// given NULL, a later cell of the same column in its place, a column past the list's ignored,
+// and the filter deciding whether it is shown.
+TEST(DataSetRows, ARowAppendedInMemoryKeepsEveryValueItWasGiven)
+{
+    DataSet ds;
+    ds.createFields({FieldDef::of(QStringLiteral("Name"), FieldType::String, 200), FieldDef::of(QStringLiteral("Amount"), FieldType::Money),
+                     FieldDef::of(QStringLiteral("Code"), FieldType::Integer)});
+    const QString texts[] = {QStringLiteral("DK021"),
+                             QStringLiteral("标准砖 240×115×53"),
+                             QStringLiteral("Ωmega é"),
+                             QString::fromUcs4(U"砖\U0002A6A5块"),
+                             QString(QChar(0xd800)) + QStringLiteral("x"),
+                             QString(80, QChar(0x7816)),
+                             QString()};
+    for (const QString& t : texts) {
+        const QVariant name = t.isNull() ? QVariant() : QVariant(t);
+        const QVariant first = QStringLiteral("first"), amount = Currency::fromRaw(125000).toVariant(), past = 7;
+        ds.appendCells({{0, &first}, {1, &amount}, {0, &name}, {5, &past}});
+        const int r = ds.recordCount() - 1;
+        // as the database would keep it: a broken pair as UTF-8 writes it
+        EXPECT_EQ(ds.value(r, 0).isValid(), !t.isNull()) << r;
+        EXPECT_EQ(ds.value(r, 0).toString(), QString::fromUtf8(t.toUtf8())) << r;
+        EXPECT_EQ(ds.moneyAt(r, 1), Currency::fromRaw(125000)) << r;
+        EXPECT_FALSE(ds.value(r, 2).isValid()) << r;
+        // the same through a whole row
+        ds.appendRow({name, amount});
+        EXPECT_EQ(ds.value(ds.recordCount() - 1, 0), ds.value(r, 0)) << r;
+    }
+    ds.setFilter([](const DataSet& d, int phys) { return !d.rawValue(phys, 2).isNull(); });
+    EXPECT_EQ(ds.recordCount(), 0);
+    const QVariant code = 3;
+    ds.appendCells({{2, &code}});
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.value(0, 2), code);
+}

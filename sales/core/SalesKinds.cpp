@@ -96,7 +96,9 @@ QStringList SalesOutKind::headerColumns() const
 QVariant SalesOutKind::headerValue(const StockDocument& doc, const QString& column) const
 {
     const stock::StockHeader& h = doc.header();
-    auto is = [&column](const QString& name) { return column.compare(name, Qt::CaseInsensitive) == 0; };
+    auto is = [&column](const QString& name) {
+        return column.size() == name.size() && column.compare(name, Qt::CaseInsensitive) == 0;
+    };
     auto yewu = [&h] { return h.extra(salescol::YewuFlag).toInt() & yewuflag::NeedsDelivery; };
     if (is(salescol::YewuFlag)) return yewu();
     if (is(salescol::SonghuoDate)) {

@@ -83,6 +83,14 @@ bool plainNumber(const QString& code)
     return true;
 }
 
+// A plain number in lower case: itself where it has no capital (as typed, as a rule).
+QString asciiLower(const QString& code)
+{
+    for (const QChar c : code)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') return code.toLower();
+    return code;
+}
+
 // The goods list at the database's version now, read when the one kept stands at another
 // than known (the version its document started at). Returns the version read, none when
 // the list is of no use (too long, or the server lowers letters otherwise).
@@ -135,7 +143,7 @@ Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, c
         // a list read anew is newer than the version the document knew: it knows that one
         if (const std::optional<qint64> read = known->version ? readGoodsList(db, list, *known->version) : std::nullopt) {
             if (read != known->version) *known = {read, std::chrono::steady_clock::now()};
-            const auto found = list.byNumber.constFind(line.code.toLower());
+            const auto found = list.byNumber.constFind(asciiLower(line.code));
             if (found != list.byNumber.cend()) {
                 for (size_t at = 0; at < 7; ++at) values[at] = found.value()[at];
                 return values;
@@ -179,14 +187,14 @@ int putLineValues(DataSet& list, const LineFieldPlaces& places, const LineFieldV
     if (row < 0 || row >= list.recordCount()) {
         // each value into the field of its very name; the engine's own value of a field in
         // its place
-        QVariantList fields(list.fieldCount());
+        DataSet::Cells cells;
         for (size_t i = 0; i < names.size(); ++i)
-            if (places[i] >= 0) fields[places[i]] = values[i];
+            if (places[i] >= 0) cells.push_back({places[i], &values[i]});
         for (auto it = own.cbegin(); it != own.cend(); ++it) {
             const int c = list.fieldIndex(it.key());
-            if (c >= 0 && list.field(c).name == it.key()) fields[c] = it.value();
+            if (c >= 0 && list.field(c).name == it.key()) cells.push_back({c, &it.value()});
         }
-        list.appendRow(fields);
+        list.appendCells(cells);
         row = list.recordCount() - 1;
     } else {
         for (size_t i = 0; i < names.size(); ++i)

@@ -76,7 +76,9 @@ bool DocumentHeader::setValue(const QString& field, const QVariant& v)
 qsizetype DocumentHeader::findExtra(const QString& column) const
 {
     for (qsizetype i = 0; i < extra_.size(); ++i)
-        if (sameText(extra_[i].first, column) || extra_[i].first.compare(column, Qt::CaseInsensitive) == 0) return i;
+        if (sameText(extra_[i].first, column)
+            || (extra_[i].first.size() == column.size() && extra_[i].first.compare(column, Qt::CaseInsensitive) == 0))
+            return i;
     return -1;
 }
 

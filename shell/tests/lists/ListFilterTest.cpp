@@ -94,7 +94,7 @@ TEST(ListFilter, EveryTypedValueIsBoundInTheOrderOfTheDescription)
     sampleBoxes().apply(q, f);
     EXPECT_FALSE(q.sql().contains(QStringLiteral("红砖")));
     EXPECT_FALSE(q.sql().contains(QStringLiteral("007")));
-    EXPECT_EQ(q.params().items().size(), 11);
+    EXPECT_EQ(q.params().items().size(), 11u);
     EXPECT_EQ(withValuesShown(q),
               QStringLiteral(" and a.CheckDate >= <2024-03-01T00:00:00.000> and a.CheckDate < <2024-04-01T00:00:00.000>"
                              " and a.StoreID = <7>"
@@ -154,7 +154,7 @@ TEST(ListFilter, KindAndRoleItemsOutsideTheirColumns)
         ListQuery q;
         b.apply(q, f);
         EXPECT_EQ(withValuesShown(q), QString::fromUtf8(c.expected)) << "role " << c.role;
-        EXPECT_EQ(q.params().items().size(), 1);
+        EXPECT_EQ(q.params().items().size(), 1u);
     }
 
     // a role outside them without another condition gives none
