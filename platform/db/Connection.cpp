@@ -383,6 +383,14 @@ struct Connection::Statement {
         formats.push_back(e.binary ? 1 : 0);
         return int(types.size());
     }
+    // The values' formats for libpq: none where every value is text (as most statements'
+    // are), which sends one code for all instead of one a value.
+    const int* formatsOrNone() const
+    {
+        for (const int f : formats)
+            if (f != 0) return formats.data();
+        return nullptr;
+    }
     // Once every value is in: where each one's bytes are.
     void finish()
     {
@@ -990,7 +998,7 @@ void Connection::send(const Statement& st, const QString& sql)
     if (beginPending_ && !st.simple) beginNow();
     const int sent = st.simple ? PQsendQuery(conn_, withBegin(st.text).constData())
                                : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
-                                                   st.values.data(), st.lengths.data(), st.formats.data(), 0);
+                                                   st.values.data(), st.lengths.data(), st.formatsOrNone(), 0);
     if (!sent) fail(nullptr, sql);
 }
 
@@ -1089,9 +1097,9 @@ bool Connection::queue(const Statement& st, const QString& sql, Queued& into)
     const int n = int(st.types.size());
     if (into.preparing && !PQsendPrepare(conn_, into.name.constData(), st.text.constData(), n, st.types.data())) return false;
     return into.name.isEmpty() ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(), st.lengths.data(),
-                                                   st.formats.data(), 0)
+                                                   st.formatsOrNone(), 0)
                                : PQsendQueryPrepared(conn_, into.name.constData(), n, st.values.data(), st.lengths.data(),
-                                                     st.formats.data(), 0);
+                                                     st.formatsOrNone(), 0);
 }
 
 void Connection::collectQueued(const std::vector<Queued>& queued, Deadline deadline, PGresult*& failure, QString& failedSql)
@@ -1176,8 +1184,8 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
         sent = st.simple ? PQsendQuery(conn_, withBegin(st.text).constData())
                : s.name.isEmpty()
                    ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(), st.lengths.data(),
-                                       st.formats.data(), 0)
-                   : PQsendQueryPrepared(conn_, s.name.constData(), n, st.values.data(), st.lengths.data(), st.formats.data(), 0);
+                                       st.formatsOrNone(), 0)
+                   : PQsendQueryPrepared(conn_, s.name.constData(), n, st.values.data(), st.lengths.data(), st.formatsOrNone(), 0);
     if (!sent) {
         if (s.pipeline && (s.begun || s.preparing || !s.ahead.empty())) failPipeline(nullptr, sql);
         if (s.pipeline) PQexitPipelineMode(conn_);   // nothing queued yet
@@ -1843,7 +1851,7 @@ void Connection::fenceStatement(qint64 n, bool sweep, Statement& st)
 
 void Connection::addFenceParams(SqlParams& p, qint64 n) const
 {
-    p.add(QStringLiteral(":fence_t"), QString::fromLatin1(fenceToken_)).add(QStringLiteral(":fence_n"), n);
+    p.add(QStringLiteral(":fence_t"), fenceToken_).add(QStringLiteral(":fence_n"), n);
 }
 
 
@@ -1857,7 +1865,7 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
         throw lost;
     }
     if (fenceToken_.isEmpty()) {
-        fenceToken_ = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        fenceToken_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
         fenceMade_ = false;
         fenceSeq_ = 0;
     }
@@ -1973,7 +1981,7 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
 void Connection::settleFencedCommit(qint64 n, const DbError& lost)
 {
     using namespace std::chrono;
-    const QString token = QString::fromLatin1(fenceToken_);
+    const QString token = fenceToken_;
     fenceToken_.clear();
     fenceMade_ = false;
     fenceSeq_ = 0;

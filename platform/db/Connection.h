@@ -73,7 +73,11 @@ public:
     using Item = std::pair<QString, QVariant>;
     SqlParams() = default;
     SqlParams(std::initializer_list<Item> list) : items_(list) {}
-    SqlParams& add(const QString& name, const QVariant& value) { items_.emplace_back(name, value); return *this; }
+    SqlParams& add(QString name, QVariant value)
+    {
+        items_.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
     bool isEmpty() const { return items_.empty(); }
     void reserve(qsizetype n) { items_.reserve(size_t(std::max<qsizetype>(n, 0))); }
     // The name of the i-th of a list of values: numbered("g", 3) is ":g3". The same name is
@@ -420,7 +424,7 @@ private:
     // first commits so, the count of its commits, and when a commit last wrote the row (the
     // row stands once a commit of two round trips has written it, and is written so again
     // after a day, should old rows have been swept meanwhile).
-    QByteArray fenceToken_;
+    QString fenceToken_;
     qint64 fenceSeq_ = 0;
     bool fenceMade_ = false;
     std::chrono::steady_clock::time_point fenceTouched_;
