@@ -331,3 +331,32 @@ TEST(DataSetRows, ARowAppendedInMemoryKeepsEveryValueItWasGiven)
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.value(0, 2), code);
 }
+
+// A column is found by its name in the list asked, as the list stands now: after its columns
+// changed, in another list of other columns, and by a name changed since it was last asked for.
+TEST(DataSetRows, AColumnIsFoundByItsNameInTheColumnsAsTheyStand)
+{
+    DataSet a, b;
+    a.createFields({FieldDef::of(QStringLiteral("GoodsCode"), FieldType::Integer), FieldDef::of(QStringLiteral("Amount"), FieldType::Money)});
+    b.createFields({FieldDef::of(QStringLiteral("Amount"), FieldType::Money), FieldDef::of(QStringLiteral("Notes"), FieldType::String, 20),
+                    FieldDef::of(QStringLiteral("GoodsCode"), FieldType::Integer)});
+    for (int round = 0; round < 2; ++round) {   // the second time as found before
+        EXPECT_EQ(a.fieldIndex(QStringLiteral("Amount")), 1);
+        EXPECT_EQ(b.fieldIndex(QStringLiteral("Amount")), 0);
+        EXPECT_EQ(a.fieldIndex(QStringLiteral("amount")), 1);
+        EXPECT_EQ(a.fieldIndex(QStringLiteral("Notes")), -1);
+        EXPECT_EQ(b.fieldIndex(QStringLiteral("Notes")), 1);
+    }
+    QString name = QStringLiteral("GoodsCode");
+    name.detach();
+    EXPECT_EQ(b.fieldIndex(name), 2);
+    name[0] = QLatin1Char('N');   // "NoodsCode": changed where it lies
+    EXPECT_EQ(b.fieldIndex(name), -1);
+    name = QStringLiteral("Notes");
+    EXPECT_EQ(b.fieldIndex(name), 1);
+    // the columns changed: the same name finds the new column
+    b.createFields({FieldDef::of(QStringLiteral("Notes"), FieldType::String, 20), FieldDef::of(QStringLiteral("Amount"), FieldType::Money)});
+    EXPECT_EQ(b.fieldIndex(QStringLiteral("Amount")), 1);
+    EXPECT_EQ(b.fieldIndex(name), 0);
+    EXPECT_EQ(b.fieldIndex(QStringLiteral("GoodsCode")), -1);
+}
