@@ -121,6 +121,16 @@ int main(int argc, char** argv)
                 clientMedian(costs[0][4]), serverMedian(costs[0][4]));
     std::printf("  client CPU per sale cycle (lines typed, save, print, approval, receipt): %s\n",
                 cpuPair(clientMedian(cycles[0]), clientMedian(cycles[1])).constData());
+    {
+        // by the side that went first in the round (benchRound: the engine in even rounds):
+        // the side that comes second follows the other's sale, the first the round before's checks
+        std::vector<StepCost> first[2], second[2];
+        for (int side = 0; side < 2; ++side)
+            for (size_t i = 0; i < cycles[side].size(); ++i)
+                ((i % 2 == 0) == (side == 0) ? first : second)[side].push_back(cycles[side][i]);
+        std::printf("    the engine first: %s; the bare SQL first: %s\n", cpuPair(clientMedian(first[0]), clientMedian(second[1])).constData(),
+                    cpuPair(clientMedian(second[0]), clientMedian(first[1])).constData());
+    }
     std::printf("  server CPU per sale cycle: %s\n", cpuPair(serverMedian(cycles[0]), serverMedian(cycles[1])).constData());
     std::printf("  rows written by the engine and the bare SQL: the same in all %d sales\n", rounds);
 
