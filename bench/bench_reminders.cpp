@@ -3,7 +3,7 @@
 // logs the operator in on the database of BRIXEL_DB_*, then runs the twenty counts as one
 // statement 21 times and prints the median, and each count on its own (median of seven), so
 // a slow count shows by name. With BRIXEL_BENCH_COMPARE naming a second database (another
-// number of years), the statement runs on both in turn, so that the load of the machine
+// number of years), the statement runs on both in turn (each first every other time), so that the load of the machine
 // falls on both alike (BRIXEL_BENCH_RUNS times, default 101), and the ratio of the medians
 // is printed; with BRIXEL_BENCH_EACH set, each count's medians on both follow.
 // BRIXEL_BENCH_PRINT prints the statement instead of running it.
@@ -72,9 +72,16 @@ int main(int argc, char** argv)
         const double firstA = timeOnce(main, q.sql, q.params), firstB = timeOnce(second, q.sql, q.params);
         std::vector<double> a, b;
         const int runs = qMax(1, qEnvironmentVariable("BRIXEL_BENCH_RUNS", QStringLiteral("101")).toInt());
+        // each database first in every other run: the statement that runs second finds the
+        // client's code and data where the first left them
         for (int i = 0; i < runs; ++i) {
-            a.push_back(timeOnce(main, q.sql, q.params));
-            b.push_back(timeOnce(second, q.sql, q.params));
+            if (i % 2 == 0) {
+                a.push_back(timeOnce(main, q.sql, q.params));
+                b.push_back(timeOnce(second, q.sql, q.params));
+            } else {
+                b.push_back(timeOnce(second, q.sql, q.params));
+                a.push_back(timeOnce(main, q.sql, q.params));
+            }
         }
         std::printf("%s: %.1f ms, %s: %.1f ms (medians of %d, taken in turn; first runs %.1f / %.1f ms); "
                     "%s / %s = %.2f\n",
@@ -86,8 +93,9 @@ int main(int argc, char** argv)
                 const int as = col.lastIndexOf(QStringLiteral(" AS "));
                 std::vector<double> ea, eb;
                 for (int i = 0; i < 31; ++i) {
-                    ea.push_back(timeOnce(main, QStringLiteral("select ") + col, q.params));
+                    if (i % 2 == 0) ea.push_back(timeOnce(main, QStringLiteral("select ") + col, q.params));
                     eb.push_back(timeOnce(second, QStringLiteral("select ") + col, q.params));
+                    if (i % 2 == 1) ea.push_back(timeOnce(main, QStringLiteral("select ") + col, q.params));
                 }
                 std::printf("  %s %8.2f ms %8.2f ms\n", qPrintable(col.mid(as + 4)), median(ea), median(eb));
             }
