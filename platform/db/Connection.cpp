@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "PgValues.h"
 #include "SqlText.h"
 
 #include "core/Currency.h"
@@ -144,13 +145,8 @@ void utf8Into(ValueBytes& out, QStringView s, const QString& name, const QString
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i].unicode();
-        if (c < 0x80) {
-            if (c == 0) refuse(name, QStringLiteral("contains a NUL character, which database text cannot hold"), sql);
-            *at++ = char(c);
-        } else if (c < 0x800) {
-            *at++ = char(0xc0 | (c >> 6));
-            *at++ = char(0x80 | (c & 0x3f));
-        } else if (QChar::isSurrogate(c)) {
+        if (c == 0) refuse(name, QStringLiteral("contains a NUL character, which database text cannot hold"), sql);
+        if (QChar::isSurrogate(c)) {
             if (!QChar::isHighSurrogate(c) || i + 1 >= n || !QChar::isLowSurrogate(s[i + 1].unicode())) {
                 if (s.contains(QChar(0))) refuse(name, QStringLiteral("contains a NUL character, which database text cannot hold"), sql);
                 refuse(name, QStringLiteral("contains broken Unicode text"), sql);
@@ -161,9 +157,7 @@ void utf8Into(ValueBytes& out, QStringView s, const QString& name, const QString
             *at++ = char(0x80 | ((u >> 6) & 0x3f));
             *at++ = char(0x80 | (u & 0x3f));
         } else {
-            *at++ = char(0xe0 | (c >> 12));
-            *at++ = char(0x80 | ((c >> 6) & 0x3f));
-            *at++ = char(0x80 | (c & 0x3f));
+            at = pgvalue::utf8Unit(at, c);
         }
     }
     *at++ = '\0';

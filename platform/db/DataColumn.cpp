@@ -236,21 +236,7 @@ bool DataColumn::setText(int row, const QString& text)
     if (n <= 64) {
         char* out = utf8;
         qsizetype i = 0;
-        for (; i < n; ++i) {
-            const char16_t c = at[i];
-            if (c < 0x80) {
-                *out++ = char(c);
-            } else if (c < 0x800) {
-                *out++ = char(0xc0 | (c >> 6));
-                *out++ = char(0x80 | (c & 0x3f));
-            } else if (QChar::isSurrogate(c)) {
-                break;
-            } else {
-                *out++ = char(0xe0 | (c >> 12));
-                *out++ = char(0x80 | ((c >> 6) & 0x3f));
-                *out++ = char(0x80 | (c & 0x3f));
-            }
-        }
+        for (; i < n && !QChar::isSurrogate(at[i]); ++i) out = pgvalue::utf8Unit(out, at[i]);
         if (i == n) return setBytes(row, utf8, out - utf8);
     }
     const QByteArray bytes = text.toUtf8();

@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <optional>
 
 namespace {
@@ -253,8 +252,6 @@ QString lowerName(const QString& name)
 void DataSet::reindex()
 {
     ++fieldsVersion_;
-    static std::atomic<quint64> layouts{0};
-    layout_ = ++layouts;
     // The indexes of the last columns met, shared: the same columns come again and again (a
     // document's lines at every document, a statement's answer at every reading).
     struct Made {
@@ -301,26 +298,9 @@ void DataSet::reindex()
 
 int DataSet::fieldIndex(const QString& name) const
 {
-    // The names asked for last, per thread: a step asks for the same few columns by the same
-    // constant names again and again. A name is known again by where its characters lie; the
-    // entry keeps the name, so that while it stands those characters are not changed in place
-    // (a text held twice is copied before it changes).
-    struct Found {
-        quint64 layout = 0;
-        QString name;
-        int column = -1;
-    };
-    constexpr unsigned kept = 16;
-    thread_local std::array<Found, kept> found;
-    thread_local unsigned next = 0;
-    for (const Found& f : found)
-        if (f.layout == layout_ && f.name.constData() == name.constData() && f.name.size() == name.size()) return f.column;
     // a name as the columns spell it (the usual case), else without regard to case
-    int column = -1;
-    if (const auto it = exact_.constFind(name); it != exact_.constEnd()) column = *it;
-    else column = index_.value(lowerName(name), -1);
-    if (layout_ != 0) found[next++ % kept] = {layout_, name, column};
-    return column;
+    if (const auto it = exact_.constFind(name); it != exact_.constEnd()) return *it;
+    return index_.value(lowerName(name), -1);
 }
 
 QStringList DataSet::fieldNames() const

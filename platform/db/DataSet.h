@@ -203,9 +203,6 @@ private:
     QHash<QString, int> index_;      // lower-case name -> column
     QHash<QString, int> exact_;      // the column's own name -> column
     int fieldsVersion_ = 0;
-    // which columns the list has, unique over every list of the program (fieldIndex's names
-    // found last are kept under it)
-    quint64 layout_ = 0;
     int ncols_ = 0;
     std::vector<DataColumn> columns_;   // one per field, physical rows
     int nrows_ = 0;

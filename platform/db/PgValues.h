@@ -30,6 +30,22 @@ bool parseTimestampTz(const char* s, int len, std::int64_t& wall);
 // bytea's hex output ("\x0a1b…") to its bytes; out must hold (len - 2) / 2 bytes
 bool decodeByteaHex(const char* s, int len, char* out, int& outLen);
 
+// One UTF-16 unit that is not half of a pair, as UTF-8 at at; returns where it ends.
+inline char* utf8Unit(char* at, char16_t c)
+{
+    if (c < 0x80) {
+        *at++ = char(c);
+    } else if (c < 0x800) {
+        *at++ = char(0xc0 | (c >> 6));
+        *at++ = char(0x80 | (c & 0x3f));
+    } else {
+        *at++ = char(0xe0 | (c >> 12));
+        *at++ = char(0x80 | ((c >> 6) & 0x3f));
+        *at++ = char(0x80 | (c & 0x3f));
+    }
+    return at;
+}
+
 inline QDate dateOf(std::int32_t jd) { return QDate::fromJulianDay(jd); }
 inline QTime timeOf(std::int32_t ms) { return QTime::fromMSecsSinceStartOfDay(ms); }
 QDateTime dateTimeOf(std::int64_t wall);

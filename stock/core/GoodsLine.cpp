@@ -83,14 +83,6 @@ bool plainNumber(const QString& code)
     return true;
 }
 
-// A plain number in lower case: itself where it has no capital (as typed, as a rule).
-QString asciiLower(const QString& code)
-{
-    for (const QChar c : code)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z') return code.toLower();
-    return code;
-}
-
 // The goods list at the database's version now, read when the one kept stands at another
 // than known (the version its document started at). Returns the version read, none when
 // the list is of no use (too long, or the server lowers letters otherwise).
@@ -143,7 +135,7 @@ Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, c
         // a list read anew is newer than the version the document knew: it knows that one
         if (const std::optional<qint64> read = known->version ? readGoodsList(db, list, *known->version) : std::nullopt) {
             if (read != known->version) *known = {read, std::chrono::steady_clock::now()};
-            const auto found = list.byNumber.constFind(asciiLower(line.code));
+            const auto found = list.byNumber.constFind(line.code.toLower());
             if (found != list.byNumber.cend()) {
                 for (size_t at = 0; at < 7; ++at) values[at] = found.value()[at];
                 return values;
