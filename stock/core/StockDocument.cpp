@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace stock {
 
@@ -282,10 +283,13 @@ StockDocument::StockTest StockDocument::stockTestOf(const QVector<LineValues>& o
     return t;
 }
 
-StepResult StockDocument::saveStockTest(const StockTest& t)
+StepResult StockDocument::saveStockTest(const StockTest& t, const std::function<StepResult()>& held)
 {
-    if (t.sql.isEmpty()) return StepResult::done();
-    SqlResult facts = db().run(t.sql, t.params);
+    std::optional<SqlResult> read;
+    if (!t.sql.isEmpty()) read.emplace(db().run(t.sql, t.params));
+    if (StepResult r = held(); !r) return r;
+    if (!read) return StepResult::done();
+    SqlResult& facts = *read;
     struct Fact {
         bool known = false;
         int flag = 0;
@@ -399,9 +403,12 @@ QString holdText(const HoldShape& s)
 // lines); then the stock keys of the stored lines (a re-save takes them back) and of the lines
 // written are locked, in one order. The keeps are taken before the keys, so that the keys are
 // held for the save's statements only. With newRecnum the same statement draws the record
-// number of a new row (the lines written before their header are written under it).
-StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons, const QVector<LineValues>& out,
-                                              const QVector<LineValues>& in, int* newRecnum)
+// number of a new row (the lines written before their header are written under it). It goes
+// ahead of the save's next statement (the stock test's read, or a re-save's delete of its old
+// lines), which the server runs after it, under its locks: the step waits for one answer.
+std::function<StepResult()> StockDocument::holdStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons,
+                                                               const QVector<LineValues>& out, const QVector<LineValues>& in,
+                                                               int* newRecnum)
 {
     QList<int> goods;
     SqlParams params;
@@ -416,18 +423,25 @@ StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<
     for (const LineValues& l : out) add(header_.StoreID, l);
     for (const LineValues& l : in) add(header_.InStoreID, l);
     if (newRecnum) *newRecnum = 0;
-    if (i == 0 && rows.outRec <= 0) return keepPersons(db(), persons);
+    if (i == 0 && rows.outRec <= 0) {
+        // nothing to lock: the persons are kept now
+        StepResult kept = keepPersons(db(), persons);
+        return [kept] { return kept; };
+    }
     std::sort(goods.begin(), goods.end());
     for (int k = 0; k < goods.size(); ++k) params.add(p("kg", k), goods[k]);
-    const QStringList codes = personsToKeep(persons);
+    QStringList codes = personsToKeep(persons);
     keptPersonsParams(codes, params);
     thread_local SqlTextMemo<HoldShape> texts;
-    SqlResult r = db().run(texts.text(HoldShape{i, int(goods.size()), int(codes.size()), rows.outRec > 0, newRecnum != nullptr}, holdText),
-                           params);
-    const bool answered = r.next();
-    if (newRecnum) *newRecnum = answered ? r.value(3).toInt() : 0;
-    if (codes.isEmpty()) return StepResult::done();
-    return judgeKeptPersons(persons, codes, answered ? r.value(1).toString() : QString());
+    std::shared_ptr<AheadAnswer> answer = db().runAhead(
+        texts.text(HoldShape{i, int(goods.size()), int(codes.size()), rows.outRec > 0, newRecnum != nullptr}, holdText), params);
+    return [answer = std::move(answer), codes = std::move(codes), persons, newRecnum] {
+        SqlResult r = answer->take();
+        const bool answered = r.next();
+        if (newRecnum) *newRecnum = answered ? r.value(3).toInt() : 0;
+        if (codes.isEmpty()) return StepResult::done();
+        return judgeKeptPersons(persons, codes, answered ? r.value(1).toString() : QString());
+    };
 }
 
 void StockDocument::lockStockKeysOfRows(const Locked& rows)
@@ -453,7 +467,22 @@ void StockDocument::lockStockKeysOfRows(const Locked& rows)
 // before it of the same goods took. What the warehouse held before is what it holds now less
 // what this approval moved there (the counted lines of the document's rows in that warehouse).
 // Only the lines are read; the goods' names only for the refusal.
-StepResult StockDocument::approvalStockTest(const Locked& rows)
+namespace {
+
+// The lines of a document of one row with its warehouse's stock of each now (the approval
+// stock test's read): by its record number alone, so that it can go behind the approval's mark
+// before the row is read.
+SqlResult oneRowApprovalRead(Connection& c, int recnum)
+{
+    return c.run(QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount, dbo.fn_StoreNumber_DQ(h.StoreID, d.GoodsCode, d.GoodsState)"
+                                " FROM StoreGoodsInOutDetail d JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum"
+                                " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
+                 {{QStringLiteral(":r"), recnum}});
+}
+
+} // namespace
+
+StepResult StockDocument::approvalStockTest(const Locked& rows, std::optional<SqlResult> read)
 {
     if (!kind_.approvalStockTest() || param(SysParam::NegativeStockAllowed) == 1) return StepResult::done();
     const bool outbound = (rows.outFlags & stockflag::Outbound) != 0;
@@ -463,10 +492,8 @@ StepResult StockDocument::approvalStockTest(const Locked& rows)
     // stock now less what its lines moved, summed here; a pair's rows moved in two warehouses,
     // summed by the server for the row's.
     const bool oneRow = rows.inRec <= 0;
-    SqlResult l = db().run(oneRow ? QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount, dbo.fn_StoreNumber_DQ(:s, d.GoodsCode,"
-                                                   " d.GoodsState) FROM StoreGoodsInOutDetail d WHERE d.InOutRecnum = :r"
-                                                   " ORDER BY d.MXRecNum")
-                                  : QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount,"
+    SqlResult l = oneRow ? (read ? std::move(*read) : oneRowApprovalRead(db(), rows.outRec))
+                         : db().run(QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount,"
                                                    " dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) - coalesce(m.moved, 0) AS kc"
                                                    " FROM StoreGoodsInOutDetail d LEFT JOIN (SELECT x.GoodsCode, x.GoodsState,"
                                                    " sum(CASE WHEN (h.InOutFlags & 1) = 1 THEN -x.Amount ELSE x.Amount END) AS moved"
@@ -474,7 +501,7 @@ StepResult StockDocument::approvalStockTest(const Locked& rows)
                                                    " WHERE h.InOutRecnum IN (:r, :b) AND h.StoreID = :s AND (h.InOutFlags & 20) = 4"
                                                    " GROUP BY 1, 2) m ON m.GoodsCode = d.GoodsCode AND m.GoodsState = d.GoodsState"
                                                    " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
-                           params);
+                                    params);
     QHash<GoodsKey, Currency> moved, taken;
     if (oneRow)
         while (l.next()) {
@@ -736,8 +763,8 @@ StepResult StockDocument::save()
     // held quantity includes the first one's lines. The persons and goods it names stay
     // until it commits, kept by the same statement.
     int drawnRecnum = 0;
-    if (StepResult r = lockStockKeysOfSave(rows, kind_.persons(*this), outLines, inLines, linesFirst ? &drawnRecnum : nullptr); !r)
-        return r;
+    const std::function<StepResult()> held =
+        holdStockKeysOfSave(rows, kind_.persons(*this), outLines, inLines, linesFirst ? &drawnRecnum : nullptr);
     if (existing) {
         // The old lines go first, so that the held quantity of the stock test no longer
         // counts them. Ledger rows of the document's own posting text go with them; an
@@ -750,7 +777,7 @@ StepResult StockDocument::save()
                       {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
                        {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
     }
-    if (StepResult r = saveStockTest(stockTest); !r) return r;
+    if (StepResult r = saveStockTest(stockTest, held); !r) return r;
 
     int outRec = existing ? rows.outRec : 0;
     if (linesFirst) {
@@ -852,11 +879,21 @@ lifecycle::AlongWith StockDocument::approvalTest()
     };
 }
 
+lifecycle::BehindMark StockDocument::approvalReadBehind()
+{
+    approvalRead_.reset();
+    // a document of one row whose approval tests its stock: the test's lines go behind the
+    // mark, which has then moved the stock and holds its keys
+    if (kind_.paired() || !kind_.approvalStockTest() || param(SysParam::NegativeStockAllowed) == 1) return {};
+    return [this, recnum = documentId()](Connection& c) { approvalRead_.emplace(oneRowApprovalRead(c, recnum)); };
+}
+
 lifecycle::AlongWith StockDocument::approving()
 {
     return [this](const lifecycle::KindRow& row, Connection& c) {
         const Locked rows = lockedOf(row);
-        if (StepResult r = approvalStockTest(rows); !r) return r;
+        std::optional<SqlResult> read = std::exchange(approvalRead_, std::nullopt);
+        if (StepResult r = approvalStockTest(rows, std::move(read)); !r) return r;
         if (param(SysParam::LedgerPostingMoment) == 1) postedLedger(rows, row.marks.withMarkRows);
         if (param(SysParam::OrderQuantityMoment) == 1)
             if (StepResult r = reportOrder(rows, false); !r) return r;

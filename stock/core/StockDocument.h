@@ -131,6 +131,7 @@ protected:
     lifecycle::WithMark printWrites() override;
     lifecycle::WithMark approvalWrites() override;
     lifecycle::AlongWith approvalTest() override;
+    lifecycle::BehindMark approvalReadBehind() override;
     lifecycle::AlongWith approving() override;
     lifecycle::AlongWith removing() override;
 
@@ -143,11 +144,19 @@ private:
     // stock keys are locked; then, under them, the read and the judgement.
     struct StockTest;
     StockTest stockTestOf(const QVector<LineValues>& out, const QVector<LineValues>& in);
-    StepResult saveStockTest(const StockTest& test);
-    StepResult approvalStockTest(const Locked& rows);
+    // held judges the save's hold (holdStockKeysOfSave) once the test's read, which carries
+    // it, has answered: the hold's refusal comes before the test's.
+    StepResult saveStockTest(const StockTest& test, const std::function<StepResult()>& held);
+    // read: the test's lines as approvalReadBehind read them behind the mark of a one-row
+    // document; else they are read here.
+    StepResult approvalStockTest(const Locked& rows, std::optional<SqlResult> read = std::nullopt);
     void lockStockKeysOfRows(const Locked& rows);
-    StepResult lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons, const QVector<LineValues>& out,
-                                   const QVector<LineValues>& in, int* newRecnum = nullptr);
+    // The statement that opens the save's hold, sent ahead of the save's next statement (in its
+    // round trip); the judgement returned reads its answer (sending it on its own where
+    // nothing took it yet), sets *newRecnum and refuses a person gone.
+    std::function<StepResult()> holdStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons,
+                                                    const QVector<LineValues>& out, const QVector<LineValues>& in,
+                                                    int* newRecnum = nullptr);
     void postLedger(const Locked& rows);
     // The ledger posting as rows written with a mark (WithMark); posted: those it wrote, or
     // nullopt where the mark went without them and postLedger posts.
@@ -181,6 +190,9 @@ private:
     // whether the lines carry a pair's in prices, as their fields were last looked at
     bool inPrices_ = false;
     int inPricesOf_ = -1;
+    // the approval stock test's lines as read behind the mark of this approval (none before
+    // the approval sends it; taken by its approving())
+    std::optional<SqlResult> approvalRead_;
 };
 
 } // namespace stock

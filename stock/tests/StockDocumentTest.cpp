@@ -267,14 +267,18 @@ TEST_F(StockDocumentTest, APrintGoesWithItsCommitInOneRoundTrip)
     Connection relayed(QStringLiteral("relayed"));
     QString error;
     ASSERT_TRUE(relayed.open(s, &error)) << error.toStdString();
+    Workstation ws = env(&relayed);
+    // a new document's save: its hold goes with the stock test's read, its lines with its
+    // header, its log line with COMMIT
     auto saved = [&] {
         receive(Store, brick, "10");
-        auto d = newDoc(kind, Client);
+        auto d = newDoc(kind, Client, &relayed);
         line(*d, QStringLiteral("B01"), "10");
+        const int before = relay.roundTrips();
         expectDone(d->save());
+        EXPECT_EQ(relay.roundTrips() - before, 3);
         return std::make_pair(d->header().InOutRecnum, d->header().InOutNo);
     };
-    Workstation ws = env(&relayed);
     ws.log = [&relayed](const QString& menu, const QString& remark) { write_step_log(relayed, QStringLiteral("0101"), menu, remark); };
     auto shown = [&](int r) {
         auto d = std::make_unique<StockDocument>(kind, ws);
@@ -325,6 +329,12 @@ TEST_F(StockDocumentTest, APrintGoesWithItsCommitInOneRoundTrip)
                              {{QStringLiteral(":a"), u("打印其他出库单号：") + no}, {QStringLiteral(":b"), u("挂账其他出库单号：") + no}})
                           .toString(),
                       u("挂账,打印"));
+        // the approval: its mark with the stock test's read behind it, then its log line with
+        // COMMIT
+        const int approving = relay.roundTrips();
+        expectDone(d->approve());
+        EXPECT_EQ(relay.roundTrips() - approving, 2);
+        EXPECT_EQ(header(r, "InOutFlags").toInt(), 7);
     }
 
     params[int(SysParam::LedgerPostingMoment)] = 0;

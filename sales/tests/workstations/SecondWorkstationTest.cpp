@@ -198,6 +198,15 @@ TEST_F(SecondWorkstationTest, ASaveNamingARowDeletedMeanwhileIsRefusedByItsLineO
              return [d] { return d->save(); };
          },
          removePerson(QStringLiteral("0109")), goneChoiceText(u("销售人员"), QStringLiteral("0109"))},
+        // the person is judged before the stock the same save finds short
+        {"the salesman of a sale that also lacks stock", QStringLiteral("0110"),
+         [&](Connection& c) -> std::function<StepResult()> {
+             std::shared_ptr<SalesDocument> d = newSale(&c);
+             d->header().SellMan = QStringLiteral("0110");
+             saleLine(*d, QStringLiteral("B01"), "900000");
+             return [d] { return d->save(); };
+         },
+         removePerson(QStringLiteral("0110")), goneChoiceText(u("销售人员"), QStringLiteral("0110"))},
         {"the person responsible of a purchase receipt", QStringLiteral("0108"),
          [&](Connection& c) -> std::function<StepResult()> {
              std::shared_ptr<stock::StockDocument> d = purchaseDoc(PurchaseReceiptKind::instance(), &c);

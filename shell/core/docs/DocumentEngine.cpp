@@ -103,7 +103,8 @@ StepResult DocumentEngine::approve(const lifecycle::SeenState& seen)
 {
     if (!life()) return StepResult::refuse(QString());
     FollowUpGuard follow(core_);
-    const Result<lifecycle::KindRow> r = lifecycle::approve(*life(), documentId(), env(), seen, approving(), approvalTest(), approvalWrites());
+    const Result<lifecycle::KindRow> r = lifecycle::approve(*life(), documentId(), env(), seen, approving(), approvalTest(), approvalWrites(),
+                                                                approvalReadBehind());
     if (!r) return r.refusal();
     follow.keep();
     takeStepMarks(r->marks);

@@ -116,6 +116,9 @@ protected:
     virtual lifecycle::WithMark printWrites() { return {}; }
     virtual lifecycle::WithMark approvalWrites() { return {}; }
     virtual lifecycle::AlongWith approvalTest() { return {}; }
+    // A read approving() needs, sent behind the approval's mark in its round trip
+    // (lifecycle::BehindMark); none by default.
+    virtual lifecycle::BehindMark approvalReadBehind() { return {}; }
     virtual lifecycle::AlongWith approving() { return {}; }
     virtual lifecycle::AlongWith rejecting() { return {}; }
     virtual lifecycle::AlongWith removing() { return {}; }

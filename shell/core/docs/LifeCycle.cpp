@@ -469,12 +469,18 @@ void markParams(const DocKind& k, const QVariant& id, const Workstation& ws, con
 }
 
 MarkedRow lockAndMark(const DocKind& k, const QVariant& id, const Workstation& ws, const MarkShape& shape, const QString& sql,
-                      SqlParams p, const WithMark& withMark = {})
+                      SqlParams p, const WithMark& withMark = {}, const BehindMark& behind = {})
 {
     Connection& db = ws.connection();
     if (db.transactionDepth() > 0 && k.ownLockWait) db.setTransactionLockTimeout(kKindLockWaitMs);
     markParams(k, id, ws, withMark, p);
-    SqlResult r = db.run(sql, p);
+    SqlResult r = [&] {
+        if (!behind) return db.run(sql, p);
+        // the mark goes ahead of the kind's read, which sends both
+        const std::shared_ptr<AheadAnswer> mark = db.runAhead(sql, p);
+        behind(db);
+        return mark->take();
+    }();
     MarkedRow out;
     if (!r.next()) return out;
     // the row's columns, then the update's: its key, state, version and marks, and the rows
@@ -705,7 +711,7 @@ Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstat
 // mark, with the mark written in the same statement where the row is as the approval takes
 // it (approvalRefusal, its guarded update), so that the step sends one statement for both.
 Result<KindRow> lockForApproval(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown, bool before, bool& written,
-                                const WithMark& withMark)
+                                const WithMark& withMark, const BehindMark& behind)
 {
     written = false;
     if (before || !k.pairedRows.rows.isEmpty()) return lockInScope(k, id, ws);
@@ -726,7 +732,7 @@ Result<KindRow> lockForApproval(const DocKind& k, const QVariant& id, const Work
     });
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     if (seen && seen->taken) unchangedParams(*seen, p);
-    MarkedRow m = lockAndMark(k, id, ws, shape, sql, p, withMark);
+    MarkedRow m = lockAndMark(k, id, ws, shape, sql, p, withMark, behind);
     if (!m.row) return Result<KindRow>::refuse(k.texts.gone);
     if (!m.row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
     written = m.written;
@@ -734,13 +740,13 @@ Result<KindRow> lockForApproval(const DocKind& k, const QVariant& id, const Work
 }
 
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown, const AlongWith& alongWith,
-                        const AlongWith& before, const WithMark& withMark)
+                        const AlongWith& before, const WithMark& withMark, const BehindMark& behind)
 {
     if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
     Connection& db = ws.connection();
     Transaction t(db);
     bool written = false;
-    Result<KindRow> row = lockForApproval(k, id, ws, shown, bool(before), written, withMark);
+    Result<KindRow> row = lockForApproval(k, id, ws, shown, bool(before), written, withMark, behind);
     if (!row) return row;
     if (StepResult r = approvalRefusal(k, *row, shown); !r) return r;
     if (before)
@@ -1035,15 +1041,15 @@ bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws)
 }
 
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith,
-                        const AlongWith& before, const WithMark& withMark)
+                        const AlongWith& before, const WithMark& withMark, const BehindMark& behind)
 {
-    return approve(k, id, ws, &seen, alongWith, before, withMark);
+    return approve(k, id, ws, &seen, alongWith, before, withMark, behind);
 }
 
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion, const AlongWith& alongWith,
-                        const AlongWith& before, const WithMark& withMark)
+                        const AlongWith& before, const WithMark& withMark, const BehindMark& behind)
 {
-    return approve(k, id, ws, nullptr, alongWith, before, withMark);
+    return approve(k, id, ws, nullptr, alongWith, before, withMark, behind);
 }
 
 Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen)

@@ -297,6 +297,13 @@ struct KindRow {
 // refusal rolls the whole step back.
 using AlongWith = std::function<StepResult(const KindRow& row, Connection& db)>;
 
+// A read a kind sends right behind the statement that locks, tests and marks its row, in the
+// same round trip, where the step marks its row so (approve(): a kind of one row with nothing
+// to do before the mark). The server runs it after the mark, under the locks the mark took,
+// whether or not the mark was written; what it reads is the kind's own, for its alongWith,
+// which knows from the row whether the mark stands.
+using BehindMark = std::function<void(Connection& db)>;
+
 // ---- reading and locking
 // The row, locked until the caller's transaction ends (FOR UPDATE, waiting a few seconds
 // for another workstation's lock); nullopt when it is gone. Outside a transaction it is
@@ -401,11 +408,14 @@ bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws);
 // logs approveLog + number. What the kind does on the locked rows before the mark (a pair's
 // stock keys locked together) is before; without it, a kind of one row is locked, tested and
 // marked in one statement, whose mark the step keeps only when the row passes the same tests
-// as ever (a stock test of what the mark moved runs in alongWith, after it).
+// as ever (a stock test of what the mark moved runs in alongWith, after it; its read may go
+// behind the mark, in the mark's round trip).
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
-                        const AlongWith& alongWith = {}, const AlongWith& before = {}, const WithMark& withMark = {});
+                        const AlongWith& alongWith = {}, const AlongWith& before = {}, const WithMark& withMark = {},
+                        const BehindMark& behind = {});
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion none,
-                        const AlongWith& alongWith = {}, const AlongWith& before = {}, const WithMark& withMark = {});
+                        const AlongWith& alongWith = {}, const AlongWith& before = {}, const WithMark& withMark = {},
+                        const BehindMark& behind = {});
 // What approve() would refuse (its right, gone, outside the scopes, its state, changed since
 // seen), read without a lock and writing nothing: for a step that asks a person first (the
 // money that goes with an approval) and then runs approve(), which checks it all again.
