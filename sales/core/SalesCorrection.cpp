@@ -177,7 +177,7 @@ QVector<MoneyHolder> lockReturns(Connection& c, const QString& number, bool fami
                                           {QStringLiteral(":pattern"), escapeLike(number) + QStringLiteral("-%")}}
                                : SqlParams{{QStringLiteral(":t"), int(StockDocType::SalesReturn)}, {QStringLiteral(":no"), number}});
     QVector<MoneyHolder> returns;
-    while (r.next()) returns.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt()});
+    while (r.next()) returns.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt(), {}, {}});
     return returns;
 }
 
@@ -359,7 +359,7 @@ StepResult SalesPrivilegedEdit::save()
                                                 " WHERE InOutRecnum = :r) ORDER BY InOutRecnum LIMIT 1 FOR SHARE"),
                                  {{QStringLiteral(":s"), int(StockDocType::SalesOutbound)}, {QStringLiteral(":r"), header_.InOutRecnum}});
         if (source.next())
-            saleOfReturn = MoneyHolder{source.value(0).toInt(), source.value(1).toString().trimmed(), source.value(2).toInt()};
+            saleOfReturn = MoneyHolder{source.value(0).toInt(), source.value(1).toString().trimmed(), source.value(2).toInt(), {}, {}};
     }
     // the row as it stands now: its number and customer, whatever the form read earlier
     SqlResult row = c.run(QStringLiteral("SELECT InOutNo, coalesce(ClientID, 0), coalesce(SellMan, ''), coalesce(SellMan2, ''),"
@@ -473,7 +473,7 @@ StepResult SalesPrivilegedEdit::save()
             if (!edited) alsoChanged << sale.number;
         }
     } else if (header_.ClientID != oldClient && !number.isEmpty()) {
-        moveMoney(c, {header_.InOutRecnum, number, oldClient}, header_.ClientID);
+        moveMoney(c, {header_.InOutRecnum, number, oldClient, {}, {}}, header_.ClientID);
         logChange(number, oldClient);
     }
     // the returns of the sale or its family, and their money, take the customer too; also
