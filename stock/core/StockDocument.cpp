@@ -761,7 +761,8 @@ StepResult StockDocument::save()
     // Lock what the stock test reads before it reads it, and every key the save changes, in
     // one order: two workstations saving the last units take turns, and the second one's
     // held quantity includes the first one's lines. The persons and goods it names stay
-    // until it commits, kept by the same statement.
+    // until it commits, kept by the same statement. It goes with the stock test's read (a
+    // re-save's deletes between), in one round trip, and is judged first once both answered.
     int drawnRecnum = 0;
     const std::function<StepResult()> held =
         holdStockKeysOfSave(rows, kind_.persons(*this), outLines, inLines, linesFirst ? &drawnRecnum : nullptr);
