@@ -327,11 +327,13 @@ struct LinesShape {
     bool cost = false, keys = false, computed = false;
     QStringList computedColumns;
     QString computedRows;
+    QString documentKey;   // the SQL of the document's key: ":r", or what the writer gave
     int lines = 0;
 
     bool operator==(const LinesShape& o) const
     {
-        return lines == o.lines && cost == o.cost && keys == o.keys && computed == o.computed && sameText(table.table, o.table.table)
+        return lines == o.lines && cost == o.cost && keys == o.keys && computed == o.computed && sameText(documentKey, o.documentKey)
+               && sameText(table.table, o.table.table)
                && sameText(table.document, o.table.document) && sameText(table.key, o.table.key) && sameTexts(own, o.own)
                && sameTexts(computedColumns, o.computedColumns) && sameText(computedRows, o.computedRows);
     }
@@ -366,7 +368,7 @@ QString linesText(const LinesShape& s)
         // the lines as the statement's own values: the server reads each as its column's type
         QStringList values;
         for (const QStringList& v : rows) {
-            QStringList row{QStringLiteral(":r")};
+            QStringList row{s.documentKey};
             row += v;
             values << QLatin1Char('(') + row.join(QLatin1String(", ")) + QLatin1Char(')');
         }
@@ -385,7 +387,7 @@ QString linesText(const LinesShape& s)
         QStringList values{QLatin1Char('(') + typed.join(QLatin1String(", ")) + QLatin1Char(')')};
         for (int i = 0; i < rows.size(); ++i)
             values << QLatin1Char('(') + QString::number(i) + QLatin1String(", ") + rows[i].join(QLatin1String(", ")) + QLatin1Char(')');
-        QStringList select{QStringLiteral(":r")};
+        QStringList select{s.documentKey};
         for (int i = 0; i < 4; ++i) select << QStringLiteral("x.") + own[i];
         if (s.cost) select << QStringLiteral("dbo.fn_StoreNumber_CB(:s, x.GoodsCode, x.GoodsState, x.Amount)");
         for (int i = 4; i < own.size(); ++i) select << QStringLiteral("x.") + own[i];
@@ -406,14 +408,16 @@ QString linesText(const LinesShape& s)
 } // namespace
 
 LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, std::optional<int> costStore, bool keys,
-                      const ComputedLineColumns* computed)
+                      const ComputedLineColumns* computed, const QString& documentKey)
 {
     LinesWrite w;
     w.keys = keys;
+    w.keyInText = !documentKey.isEmpty();
     if (lines.isEmpty()) return w;
     // the columns each line brings, in the order of its values
     LinesShape shape;
     shape.table = table;
+    shape.documentKey = w.keyInText ? documentKey : QStringLiteral(":r");
     shape.own = QStringList{QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"),
                             QStringLiteral("SalePrice"), QStringLiteral("Notes")};
     for (const auto& [name, value] : lines.first().extra) shape.own << name;
@@ -450,7 +454,7 @@ QVector<int> runLinesWrite(Connection& db, LinesWrite w, int document)
 {
     QVector<int> out;
     if (w.sql.isEmpty()) return out;
-    w.params.add(QStringLiteral(":r"), document);
+    if (!w.keyInText) w.params.add(QStringLiteral(":r"), document);
     if (!w.keys) {
         db.executeDeferred(w.sql, w.params);
         return out;

@@ -112,13 +112,17 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
 // The same in two parts, for a save that builds the statement before it takes the locks the
 // statement runs under: the statement for lines (the document still unbound; empty without
 // lines), and its run for the document.
+// With documentKey the document is not bound but named by that SQL (the record number an
+// earlier statement of the transaction drew, as currval reads it), and the run's document is
+// not used.
 struct LinesWrite {
     QString sql;
     SqlParams params;
     bool keys = false;
+    bool keyInText = false;
 };
 LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, std::optional<int> costStore = std::nullopt,
-                      bool keys = false, const ComputedLineColumns* computed = nullptr);
+                      bool keys = false, const ComputedLineColumns* computed = nullptr, const QString& documentKey = {});
 QVector<int> runLinesWrite(Connection& db, LinesWrite w, int document);
 
 // The refusal of a save whose line names goods another workstation deleted since the

@@ -288,8 +288,11 @@ StepResult StockDocument::saveStockTest(const StockTest& t, const std::function<
     std::optional<SqlResult> read;
     if (!t.sql.isEmpty()) read.emplace(db().run(t.sql, t.params));
     if (StepResult r = held(); !r) return r;
-    if (!read) return StepResult::done();
-    SqlResult& facts = *read;
+    return read ? judgeStockTest(t, *read) : StepResult::done();
+}
+
+StepResult StockDocument::judgeStockTest(const StockTest& t, SqlResult& facts)
+{
     struct Fact {
         bool known = false;
         int flag = 0;
@@ -604,10 +607,11 @@ namespace {
 struct HeaderShape {
     QStringList cols;
     bool drawn = false, update = false, given = false;
+    QString givenKey;   // the SQL of a given record number: ":newrec", or what the save gave
 
     bool operator==(const HeaderShape& o) const
     {
-        return drawn == o.drawn && update == o.update && given == o.given && sameTexts(cols, o.cols);
+        return drawn == o.drawn && update == o.update && given == o.given && sameText(givenKey, o.givenKey) && sameTexts(cols, o.cols);
     }
 };
 
@@ -629,7 +633,7 @@ QString headerText(const HeaderShape& s)
     }
     if (s.given) {
         cols.prepend(QStringLiteral("InOutRecnum"));
-        names.prepend(QStringLiteral(":newrec"));
+        names.prepend(s.givenKey);
     }
     return QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
            + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING InOutRecnum, InOutNo");
@@ -638,7 +642,7 @@ QString headerText(const HeaderShape& s)
 } // namespace
 
 StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, const QString& number, const Currency& money,
-                                                      bool given) const
+                                                      bool given, const QString& givenKey) const
 {
     HeaderWrite w;
     // the row's direction; its state as the life cycle has an edit leave it
@@ -678,6 +682,7 @@ StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, c
     shape.drawn = drawn;
     shape.update = recnum > 0;
     shape.given = given && recnum <= 0;
+    if (shape.given) shape.givenKey = givenKey.isEmpty() ? QStringLiteral(":newrec") : givenKey;
     thread_local SqlTextMemo<HeaderShape> texts;
     w.sql = texts.text(shape, headerText);
     SqlParams& params = w.params;
@@ -754,10 +759,13 @@ StepResult StockDocument::save()
     // the statements sent under the stock keys, built before they are locked (from the header
     // as the rows locked first left it): the keys are held only for the statements
     const StockTest stockTest = stockTestOf(outLines, inLines);
-    HeaderWrite outHeader = headerWrite(existing ? rows.outRec : 0, true, number, money, linesFirst);
+    // A new document of one row goes under the record number its hold draws: its lines and
+    // header name it as the server has it (currval), in the hold's round trip.
+    static const QString drawnKey = QStringLiteral("currval(pg_get_serial_sequence('StoreGoodsInOut', 'inoutrecnum'))");
+    HeaderWrite outHeader = headerWrite(existing ? rows.outRec : 0, true, number, money, linesFirst, linesFirst ? drawnKey : QString());
     const std::optional<ComputedLineColumns> computed = kind_.computedLineColumns(ctx);
     LinesWrite outWrite = linesWrite(kStockLineTable, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt,
-                                     false, computed ? &*computed : nullptr);
+                                     false, computed ? &*computed : nullptr, linesFirst ? drawnKey : QString());
     // Lock what the stock test reads before it reads it, and every key the save changes, in
     // one order: two workstations saving the last units take turns, and the second one's
     // held quantity includes the first one's lines. The persons and goods it names stay
@@ -766,6 +774,35 @@ StepResult StockDocument::save()
     int drawnRecnum = 0;
     const std::function<StepResult()> held =
         holdStockKeysOfSave(rows, kind_.persons(*this), outLines, inLines, linesFirst ? &drawnRecnum : nullptr);
+    int outRec = existing ? rows.outRec : 0;
+    if (linesFirst) {
+        // The stock test's read, the lines and the header go behind the hold, in its round
+        // trip, and are written before the hold and the test are judged: a refusal rolls them
+        // back with the rest. The series row is drawn last, as the header is written.
+        const std::shared_ptr<AheadAnswer> tested = stockTest.sql.isEmpty() ? nullptr : c.runAhead(stockTest.sql, stockTest.params);
+        const auto judged = [&]() -> StepResult {
+            if (StepResult r = held(); !r) return r;
+            if (!tested) return StepResult::done();
+            SqlResult facts = tested->take();
+            return judgeStockTest(stockTest, facts);
+        };
+        runLinesWrite(c, std::move(outWrite), 0);
+        try {
+            writeHeaderRow(outHeader, outRec, number);
+        } catch (const DbError&) {
+            // what the hold or the test refuses comes before a failure of what went behind them
+            std::optional<StepResult> refused;
+            try {
+                if (StepResult r = judged(); !r) refused = r;
+            } catch (const DbError&) {
+            }
+            if (refused) return *refused;
+            throw;
+        }
+        if (StepResult r = judged(); !r) return r;
+        if (drawnRecnum <= 0 || outRec != drawnRecnum)
+            throw DbError(DbError::Statement, QStringLiteral("the document was not written under the record number drawn for it"));
+    }
     if (existing) {
         // The old lines go first, so that the held quantity of the stock test no longer
         // counts them. Ledger rows of the document's own posting text go with them; an
@@ -778,15 +815,10 @@ StepResult StockDocument::save()
                       {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
                        {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
     }
-    if (StepResult r = saveStockTest(stockTest, held); !r) return r;
-
-    int outRec = existing ? rows.outRec : 0;
-    if (linesFirst) {
-        if (drawnRecnum <= 0) throw DbError(DbError::Statement, QStringLiteral("no record number was drawn for the document"));
-        runLinesWrite(c, std::move(outWrite), drawnRecnum);
-        outHeader.params.add(QStringLiteral(":newrec"), drawnRecnum);
+    if (!linesFirst) {
+        if (StepResult r = saveStockTest(stockTest, held); !r) return r;
+        writeHeaderRow(outHeader, outRec, number);
     }
-    writeHeaderRow(outHeader, outRec, number);
     if (number.isEmpty()) {
         number = QString::number(outRec);
         c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutNo = :no WHERE InOutRecnum = :r"),

@@ -147,6 +147,8 @@ private:
     // held judges the save's hold (holdStockKeysOfSave) once the test's read, which carries
     // it, has answered: the hold's refusal comes before the test's.
     StepResult saveStockTest(const StockTest& test, const std::function<StepResult()>& held);
+    // The judgement of the stock test's read (facts: its answer).
+    StepResult judgeStockTest(const StockTest& test, SqlResult& facts);
     // read: the test's lines as approvalReadBehind read them behind the mark of a one-row
     // document; else they are read here.
     StepResult approvalStockTest(const Locked& rows, std::optional<SqlResult> read = std::nullopt);
@@ -172,7 +174,9 @@ private:
         bool drawn = false;
     };
     // recnum: the row's to update; 0 a new row's, numbered by the table, or with given by :newrec
-    HeaderWrite headerWrite(int recnum, bool outRow, const QString& number, const Currency& money, bool given = false) const;
+    // (or by givenKey, the SQL of a number the transaction drew)
+    HeaderWrite headerWrite(int recnum, bool outRow, const QString& number, const Currency& money, bool given = false,
+                            const QString& givenKey = {}) const;
     void writeHeaderRow(const HeaderWrite& w, int& recnum, QString& number);
     // The document's totals from those of its lists.
     void sumTotals();

@@ -268,15 +268,15 @@ TEST_F(StockDocumentTest, APrintGoesWithItsCommitInOneRoundTrip)
     QString error;
     ASSERT_TRUE(relayed.open(s, &error)) << error.toStdString();
     Workstation ws = env(&relayed);
-    // a new document's save: its hold goes with the stock test's read, its lines with its
-    // header, its log line with COMMIT
+    // a new document's save: its hold, the stock test's read, its lines and its header in one
+    // round trip, its log line with COMMIT
     auto saved = [&] {
         receive(Store, brick, "10");
         auto d = newDoc(kind, Client, &relayed);
         line(*d, QStringLiteral("B01"), "10");
         const int before = relay.roundTrips();
         expectDone(d->save());
-        EXPECT_EQ(relay.roundTrips() - before, 3);
+        EXPECT_EQ(relay.roundTrips() - before, 2);
         return std::make_pair(d->header().InOutRecnum, d->header().InOutNo);
     };
     ws.log = [&relayed](const QString& menu, const QString& remark) { write_step_log(relayed, QStringLiteral("0101"), menu, remark); };
@@ -485,6 +485,47 @@ TEST_F(StockDocumentTest, StockTestsAtSaveAndApproval)
     EXPECT_EQ(late->print().message(), stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::NegativeAtApproval);
     EXPECT_EQ(count(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
                     {{QStringLiteral(":r"), late->header().InOutRecnum}}),
+              1);
+    EXPECT_EQ(differences(), 0);
+}
+
+// A new document's lines and header go behind its hold and stock test, before either is
+// judged: where they fail, what the test refuses is still what the save tells; where the test
+// passes, their failure is; and nothing of the save stays either way.
+TEST_F(StockDocumentTest, TheStockTestsRefusalComesBeforeAFailureOfTheWritesBehindIt)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    receive(Store, brick, "5");
+    sql(QStringLiteral("CREATE FUNCTION refuse_note() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                       " IF NEW.Note = 'refused' THEN RAISE EXCEPTION 'this header is not written'; END IF; RETURN NEW; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER refuse_note BEFORE INSERT ON StoreGoodsInOut FOR EACH ROW EXECUTE FUNCTION refuse_note()"));
+    auto written = [&] { return count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE Note = 'refused'")); };
+    const int lines = count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail"));
+
+    auto tooMany = newDoc();
+    tooMany->header().Note = QStringLiteral("refused");
+    line(*tooMany, QStringLiteral("B01"), "6");
+    EXPECT_EQ(tooMany->save().message(), stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::NegativeAtSave);
+    EXPECT_EQ(tooMany->header().InOutRecnum, 0);
+
+    auto fits = newDoc();
+    fits->header().Note = QStringLiteral("refused");
+    line(*fits, QStringLiteral("B01"), "5");
+    try {
+        fits->save();
+        ADD_FAILURE() << "the header cannot have been written";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("this header is not written"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(fits->header().InOutRecnum, 0);
+
+    EXPECT_EQ(written(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail")), lines);
+    // the connection goes on: the same document saves once the header may be written
+    fits->header().Note = QString();
+    expectDone(fits->save());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"),
+                    {{QStringLiteral(":r"), fits->header().InOutRecnum}}),
               1);
     EXPECT_EQ(differences(), 0);
 }
