@@ -607,7 +607,7 @@ namespace {
 struct HeaderShape {
     QStringList cols;
     bool drawn = false, update = false, given = false;
-    QString givenKey;   // the SQL of a given record number: ":newrec", or what the save gave
+    QString givenKey;   // the SQL of the record number given (a number the transaction drew)
 
     bool operator==(const HeaderShape& o) const
     {
@@ -642,7 +642,7 @@ QString headerText(const HeaderShape& s)
 } // namespace
 
 StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, const QString& number, const Currency& money,
-                                                      bool given, const QString& givenKey) const
+                                                      const QString& givenKey) const
 {
     HeaderWrite w;
     // the row's direction; its state as the life cycle has an edit leave it
@@ -681,8 +681,8 @@ StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, c
     }
     shape.drawn = drawn;
     shape.update = recnum > 0;
-    shape.given = given && recnum <= 0;
-    if (shape.given) shape.givenKey = givenKey.isEmpty() ? QStringLiteral(":newrec") : givenKey;
+    shape.given = !givenKey.isEmpty() && recnum <= 0;
+    if (shape.given) shape.givenKey = givenKey;
     thread_local SqlTextMemo<HeaderShape> texts;
     w.sql = texts.text(shape, headerText);
     SqlParams& params = w.params;
@@ -762,7 +762,7 @@ StepResult StockDocument::save()
     // A new document of one row goes under the record number its hold draws: its lines and
     // header name it as the server has it (currval), in the hold's round trip.
     static const QString drawnKey = QStringLiteral("currval(pg_get_serial_sequence('StoreGoodsInOut', 'inoutrecnum'))");
-    HeaderWrite outHeader = headerWrite(existing ? rows.outRec : 0, true, number, money, linesFirst, linesFirst ? drawnKey : QString());
+    HeaderWrite outHeader = headerWrite(existing ? rows.outRec : 0, true, number, money, linesFirst ? drawnKey : QString());
     const std::optional<ComputedLineColumns> computed = kind_.computedLineColumns(ctx);
     LinesWrite outWrite = linesWrite(kStockLineTable, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt,
                                      false, computed ? &*computed : nullptr, linesFirst ? drawnKey : QString());

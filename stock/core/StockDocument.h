@@ -173,9 +173,9 @@ private:
         SqlParams params;
         bool drawn = false;
     };
-    // recnum: the row's to update; 0 a new row's, numbered by the table, or with given by :newrec
-    // (or by givenKey, the SQL of a number the transaction drew)
-    HeaderWrite headerWrite(int recnum, bool outRow, const QString& number, const Currency& money, bool given = false,
+    // recnum: the row's to update; 0 a new row's, numbered by the table, or by givenKey where
+    // given (the SQL of a record number the transaction drew)
+    HeaderWrite headerWrite(int recnum, bool outRow, const QString& number, const Currency& money,
                             const QString& givenKey = {}) const;
     void writeHeaderRow(const HeaderWrite& w, int& recnum, QString& number);
     // The document's totals from those of its lists.
