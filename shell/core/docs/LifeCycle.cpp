@@ -752,6 +752,9 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
     if (before)
         if (StepResult r = before(*row, db); !r) return r;
     if (!written && !writeApprovalMarks(k, *row, ws)) return Result<KindRow>::refuse(k.texts.approvedAlready);
+    // the kind's read comes after the mark: where the mark was written on its own, it is read
+    // again behind it
+    if (!written && behind) behind(db);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
     logStep(k, ws, k.approveLog, *row);

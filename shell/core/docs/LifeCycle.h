@@ -300,8 +300,9 @@ using AlongWith = std::function<StepResult(const KindRow& row, Connection& db)>;
 // A read a kind sends right behind the statement that locks, tests and marks its row, in the
 // same round trip, where the step marks its row so (approve(): a kind of one row with nothing
 // to do before the mark). The server runs it after the mark, under the locks the mark took,
-// whether or not the mark was written; what it reads is the kind's own, for its alongWith,
-// which knows from the row whether the mark stands.
+// whether or not the mark was written. Where the mark is then written on its own (or the kind's
+// row is locked and marked in steps), the read is sent again, after it. What it reads is the
+// kind's own, for its alongWith, which runs only where the mark stands.
 using BehindMark = std::function<void(Connection& db)>;
 
 // ---- reading and locking
