@@ -353,6 +353,11 @@ StepResult StockDocument::judgeStockTest(const StockTest& t, SqlResult& facts)
 
 namespace {
 
+// The sequence of the documents' record numbers: the hold draws a new row's number from it
+// (nextval), and a new row's lines and header, sent in the same round trip, name that number
+// as the session has it (currval).
+#define RECNUM_SEQUENCE "pg_get_serial_sequence('StoreGoodsInOut', 'inoutrecnum')"
+
 // What decides the text of the statement that opens a save's hold: how many keys of lines it
 // locks, whether it locks a stored document's keys too, how many goods and persons it keeps,
 // and whether it draws a record number.
@@ -395,7 +400,7 @@ QString holdText(const HoldShape& s)
     return QStringLiteral("SELECT (SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM (")
            + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
            + QStringLiteral(") u ORDER BY 1, 2, 3) k), kp.kept, kp.goods")
-           + (s.drawsRecnum ? QStringLiteral(", nextval(pg_get_serial_sequence('StoreGoodsInOut', 'inoutrecnum'))") : QString())
+           + (s.drawsRecnum ? QStringLiteral(", nextval(" RECNUM_SEQUENCE ")") : QString())
            + QStringLiteral(" FROM (") + keeps + QStringLiteral(") kp");
 }
 
@@ -761,7 +766,7 @@ StepResult StockDocument::save()
     const StockTest stockTest = stockTestOf(outLines, inLines);
     // A new document of one row goes under the record number its hold draws: its lines and
     // header name it as the server has it (currval), in the hold's round trip.
-    static const QString drawnKey = QStringLiteral("currval(pg_get_serial_sequence('StoreGoodsInOut', 'inoutrecnum'))");
+    static const QString drawnKey = QStringLiteral("currval(" RECNUM_SEQUENCE ")");
     HeaderWrite outHeader = headerWrite(existing ? rows.outRec : 0, true, number, money, linesFirst ? drawnKey : QString());
     const std::optional<ComputedLineColumns> computed = kind_.computedLineColumns(ctx);
     LinesWrite outWrite = linesWrite(kStockLineTable, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt,
