@@ -926,6 +926,48 @@ lifecycle::BehindMark StockDocument::approvalReadBehind()
     return [this, recnum = documentId()](Connection& c) { approvalRead_.emplace(oneRowApprovalRead(c, recnum)); };
 }
 
+std::optional<DocumentEngine::ApprovalInOneTrip> StockDocument::approvalInOneTrip()
+{
+    // What approving() does, known before the mark is read: the stock test, a statement after
+    // the mark that fails where the stock the mark moved went below what the lines leave; the
+    // posting with the mark (its line where it posted); no order reported; and the kind's own
+    // work only asks for forms, once the approval stands. A pair's rows and an order to report
+    // go the usual way.
+    if (kind_.paired() || !kind_.approvedOnlyFollowsUp()) return std::nullopt;
+    if (param(SysParam::OrderQuantityMoment) == 1 && kind_.reportsOrderQuantities()) {
+        const QString order = QStringLiteral("OldInOutNo");
+        if (!header_.hasExtra(order) || !header_.extra(order).toString().isEmpty()) return std::nullopt;
+    }
+    ApprovalInOneTrip trip;
+    if (param(SysParam::LedgerPostingMoment) == 1) {
+        trip.writes.withMark = ledgerWithMark();
+        if (!trip.writes.withMark.isEmpty())
+            trip.writes.linesIfWritten = [this](const QString& number) { log(stocktext::LogPost + kind_.numberLabel() + number); };
+    }
+    if (kind_.approvalStockTest() && param(SysParam::NegativeStockAllowed) != 1) {
+        // approvalStockTest's test on the server: each line in order against the stock before
+        // the approval (the stock now less what the document's lines of its goods and state
+        // moved) less what its lines up to this one take
+        static const QString test =
+            QStringLiteral("SELECT ")
+            + Connection::stepGuard(QStringLiteral(
+                "NOT EXISTS (SELECT 1 FROM (SELECT x.kc - sum(x.mv) OVER (PARTITION BY x.g, x.st)"
+                " + sum(x.mv) OVER (PARTITION BY x.g, x.st ORDER BY x.n ROWS UNBOUNDED PRECEDING) AS rest"
+                " FROM (SELECT d.GoodsCode AS g, d.GoodsState AS st, d.MXRecNum AS n,"
+                " CASE WHEN coalesce(h.InOutFlags, 0) & 1 = 1 THEN -d.Amount ELSE d.Amount END AS mv,"
+                " dbo.fn_StoreNumber_DQ(h.StoreID, d.GoodsCode, d.GoodsState) AS kc"
+                " FROM StoreGoodsInOutDetail d JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum"
+                " WHERE d.InOutRecnum = :r) x) y WHERE y.rest < 0)"));
+        trip.writes.test = test;
+        trip.writes.testParams.add(QStringLiteral(":r"), documentId());
+    }
+    trip.committed = [this] {
+        StepContext ctx{*this, env().connection(), env(), true};
+        kind_.approved(ctx);
+    };
+    return trip;
+}
+
 lifecycle::AlongWith StockDocument::approving()
 {
     return [this](const lifecycle::KindRow& row, Connection& c) {

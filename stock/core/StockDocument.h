@@ -132,6 +132,7 @@ protected:
     lifecycle::WithMark approvalWrites() override;
     lifecycle::AlongWith approvalTest() override;
     lifecycle::BehindMark approvalReadBehind() override;
+    std::optional<ApprovalInOneTrip> approvalInOneTrip() override;
     lifecycle::AlongWith approving() override;
     lifecycle::AlongWith removing() override;
 

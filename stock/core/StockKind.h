@@ -269,6 +269,11 @@ public:
     virtual bool printedOnlyFollowsUp() const { return true; }
     // After the approval mark and the ledger posting of an approval step.
     virtual StepResult approved(StepContext& ctx) const { return StepResult::done(); }
+    // Whether approved() only asks for forms to open afterwards and neither writes nor
+    // refuses, as printedOnlyFollowsUp() tells of printed(): such an approval may go with its
+    // commit in one round trip (StockDocument::approvalInOneTrip). A kind whose approved()
+    // does more says false.
+    virtual bool approvedOnlyFollowsUp() const { return true; }
     // Before an unapproved document is deleted, after its ledger rows are reversed.
     virtual StepResult removing(StepContext& ctx) const { return StepResult::done(); }
 };

@@ -49,6 +49,7 @@ public:
     StepResult printed(StepContext& ctx) const override { return onPrinted ? onPrinted(ctx) : StepResult::done(); }
     bool printedOnlyFollowsUp() const override { return false; }
     StepResult approved(StepContext& ctx) const override { return onApproved ? onApproved(ctx) : StepResult::done(); }
+    bool approvedOnlyFollowsUp() const override { return false; }
     std::function<StepResult(StepContext&)> onPrinted, onApproved;
 };
 
@@ -295,12 +296,14 @@ TEST_F(StockDocumentTest, APrintGoesWithItsCommitInOneRoundTrip)
         const char* name;
         int p28;
         bool postedBefore;
-        int postings, postLines;
+        int postings, postLines;   // after the print, and (the same or more) after the approval
+        int approvedPostings, approvedPostLines;
     };
     const Case cases[] = {
-        {"posted with the mark", 0, false, 1, 1},
-        {"its ledger row stood before", 0, true, 1, 0},
-        {"nothing posted at the print", 2, false, 0, 0},
+        {"posted with the mark", 0, false, 1, 1, 1, 1},
+        {"its ledger row stood before", 0, true, 1, 0, 1, 0},
+        {"nothing posted at the print", 2, false, 0, 0, 0, 0},
+        {"posted with the approval's mark", 1, false, 0, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,12 +332,16 @@ TEST_F(StockDocumentTest, APrintGoesWithItsCommitInOneRoundTrip)
                              {{QStringLiteral(":a"), u("打印其他出库单号：") + no}, {QStringLiteral(":b"), u("挂账其他出库单号：") + no}})
                           .toString(),
                       u("挂账,打印"));
-        // the approval: its mark with the stock test's read behind it, then its log line with
-        // COMMIT
+        // the approval: its mark, the stock test behind it and its log line with COMMIT
         const int approving = relay.roundTrips();
         expectDone(d->approve());
-        EXPECT_EQ(relay.roundTrips() - approving, 2);
+        EXPECT_EQ(relay.roundTrips() - approving, 1);
         EXPECT_EQ(header(r, "InOutFlags").toInt(), 7);
+        EXPECT_EQ(d->header().InOutFlags, 7);
+        EXPECT_EQ(d->header().CheckMan, header(r, "CheckMan").toString().trimmed());
+        EXPECT_EQ(logged(u("审核其他出库单号：") + no), 1);
+        EXPECT_EQ(postings(no), c.approvedPostings);
+        EXPECT_EQ(logged(u("挂账其他出库单号：") + no), c.approvedPostLines);
     }
 
     params[int(SysParam::LedgerPostingMoment)] = 0;
@@ -415,6 +422,75 @@ TEST_F(StockDocumentTest, EachStepRefusesTheStatesItCannotChange)
     const DocCommands none = d->commands(false);
     EXPECT_FALSE(none.print || none.approve || none.remove);
     EXPECT_EQ(count(QStringLiteral("SELECT PrintNum FROM StoreGoodsInOut")), 1);
+}
+
+// The approval's stock test goes after its mark in the approval's one round trip: each line
+// against the stock before the approval less what the lines of its goods and state up to it
+// take, in their order. What it refuses is told by the test of the usual way, and leaves
+// nothing behind.
+TEST_F(StockDocumentTest, AnApprovalTestsTheStockItsLinesTakeInTheirOrder)
+{
+    params[int(SysParam::PrintSeparateFromApproval)] = 1;
+    testsupport::Relay relay(testsupport::TestDatabase::instance().settings().port);
+    ConnectionSettings s = testsupport::TestDatabase::instance().settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = relay.port();
+    Connection relayed(QStringLiteral("relayed"));
+    QString error;
+    ASSERT_TRUE(relayed.open(s, &error)) << error.toStdString();
+    struct Case {
+        const char* name;
+        QVector<std::pair<char, const char*>> lines;   // B: the case's brick, T: its tile; quantity
+        char shortOf;                                  // the goods refused, 0: approved
+    };
+    const Case cases[] = {
+        {"all that is there", {{'B', "6"}, {'B', "4"}}, 0},
+        {"two lines of one goods count together", {{'B', "6"}, {'B', "4.0001"}}, 'B'},
+        {"a return line before gives back", {{'B', "-3"}, {'B', "13"}}, 0},
+        {"a return line after comes too late", {{'B', "13"}, {'B', "-3"}}, 'B'},
+        {"each goods its own stock", {{'B', "10"}, {'T', "0.5"}}, 'T'},
+        {"another state has its own stock", {{'B', "10"}, {'S', "1"}}, 'S'},
+    };
+    // the connection's first such commit writes its fence row
+    {
+        receive(Store, addGoods(QStringLiteral("W01")), "1");
+        auto first = newDoc(OtherStockOutKind::instance(), 0, &relayed);
+        line(*first, QStringLiteral("W01"), "1");
+        expectDone(first->save());
+        expectDone(first->print());
+        expectDone(first->approve());
+    }
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 10 bricks and no tiles; each may go negative at a save, never at an approval
+        const QString brick = QStringLiteral("B%1").arg(++n, 2, 10, QLatin1Char('0'));
+        const QString tile = QStringLiteral("T%1").arg(n, 2, 10, QLatin1Char('0'));
+        const int brickId = addGoods(brick, 2);
+        const int tileId = addGoods(tile, 2);
+        receive(Store, brickId, "10");
+        auto d = newDoc(OtherStockOutKind::instance(), 0, &relayed);
+        for (const auto& [goods, qty] : c.lines)
+            line(*d, goods == 'T' ? tile : brick, qty, "8", goods == 'S' ? u("样品") : u("成品"));
+        expectDone(d->save());
+        expectDone(d->print());
+        const int r = d->header().InOutRecnum;
+        const int before = relay.roundTrips();
+        const StepResult approved = d->approve();
+        if (!c.shortOf) {
+            expectDone(approved);
+            EXPECT_EQ(relay.roundTrips() - before, 1);
+            EXPECT_EQ(header(r, "InOutFlags").toInt(), 7);
+            continue;
+        }
+        const QString goods = c.shortOf == 'T' ? tile : brick;
+        EXPECT_EQ(approved.message(), stocktext::GoodsPrefix + goods + QLatin1Char('/') + goods + u("砖") + stocktext::NegativeAtApproval);
+        EXPECT_EQ(header(r, "InOutFlags").toInt(), 3);
+        EXPECT_EQ(stockOf(Store, brickId), money("10"));
+        EXPECT_EQ(stockOf(Store, tileId), money("0"));
+        EXPECT_EQ(logged(u("审核其他出库单号：") + d->header().InOutNo), 0);
+    }
+    EXPECT_EQ(differences(), 0);
 }
 
 TEST_F(StockDocumentTest, StockTestsAtSaveAndApproval)

@@ -17,6 +17,8 @@ public:
     explicit PausingOutKind(testsupport::TwoWorkstations& race) : race_(race) {}
     StepResult printed(StepContext&) const override { pause(); return StepResult::done(); }
     StepResult approved(StepContext&) const override { pause(); return StepResult::done(); }
+    // its approval pauses inside the transaction, so it never goes in one round trip
+    bool approvedOnlyFollowsUp() const override { return false; }
     // a save pauses once its row and lines are written, its stock keys held
     StepResult saved(StepContext& ctx) const override
     {

@@ -483,6 +483,8 @@ public:
         race_.hold(std::chrono::milliseconds(200));
         return Kind::approved(ctx);
     }
+    // it holds the transaction open, so its approval never goes in one round trip
+    bool approvedOnlyFollowsUp() const override { return false; }
 
 private:
     testsupport::TwoWorkstations& race_;

@@ -26,6 +26,9 @@ public:
         race_.hold(std::chrono::milliseconds(300));
         return SalesOutKind::approved(ctx);
     }
+    // both hold the transaction open, so neither step goes in one round trip
+    bool printedOnlyFollowsUp() const override { return false; }
+    bool approvedOnlyFollowsUp() const override { return false; }
 
 private:
     testsupport::TwoWorkstations& race_;

@@ -103,6 +103,24 @@ StepResult DocumentEngine::approve(const lifecycle::SeenState& seen)
 {
     if (!life()) return StepResult::refuse(QString());
     FollowUpGuard follow(core_);
+    // in one round trip, as a print goes, where the row was seen at the version this engine
+    // holds
+    const std::optional<ApprovalInOneTrip> trip =
+        seen.taken && !seen.version.isEmpty() && seen.version == baseHeader().version ? approvalInOneTrip() : std::nullopt;
+    if (trip) {
+        try {
+            if (const std::optional<Result<lifecycle::KindRow>> r =
+                    lifecycle::approveInOneTrip(*life(), documentId(), env(), seen, baseHeader().InOutNo.trimmed(), trip->writes)) {
+                takeStepMarks((*r)->marks);
+                if (trip->committed) trip->committed();
+                follow.keep();
+                return StepResult::done();
+            }
+        } catch (const DbError& e) {
+            // refused by its statements, and rolled back: approved the usual way, for the words
+            if (e.sqlState() != QLatin1String(Connection::kStepRefused)) throw;
+        }
+    }
     const Result<lifecycle::KindRow> r = lifecycle::approve(*life(), documentId(), env(), seen, approving(), approvalTest(), approvalWrites(),
                                                                 approvalReadBehind());
     if (!r) return r.refusal();

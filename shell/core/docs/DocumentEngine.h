@@ -120,6 +120,16 @@ protected:
     // (lifecycle::BehindMark); none by default.
     virtual lifecycle::BehindMark approvalReadBehind() { return {}; }
     virtual lifecycle::AlongWith approving() { return {}; }
+    // An approval sent with its commit in one round trip (lifecycle::approveInOneTrip), asked
+    // for as printInOneTrip is: what approving() and approvalWrites() write and test, where
+    // all of it is known before the mark is read, its test a statement that fails where
+    // approving() would refuse, and what approving() does once the approval stands; none
+    // where approving() may do anything else. None by default.
+    struct ApprovalInOneTrip {
+        lifecycle::ApprovalInOneTrip writes;
+        std::function<void()> committed;
+    };
+    virtual std::optional<ApprovalInOneTrip> approvalInOneTrip() { return std::nullopt; }
     virtual lifecycle::AlongWith rejecting() { return {}; }
     virtual lifecycle::AlongWith removing() { return {}; }
     // The marks of the kind's own columns the header takes after a step (a rejection's

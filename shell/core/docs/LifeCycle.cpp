@@ -169,16 +169,34 @@ QString scopeTest(const DocKind& k, const Workstation& ws, SqlParams& p)
     return test.isEmpty() ? QString() : QStringLiteral("(true") + test + QLatin1Char(')');
 }
 
+// Whether the kind's row is printed (KindRow::printed), on its table's columns.
+QString printedOf(const DocKind& k)
+{
+    QString printed = k.bits.printed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.printed) : QStringLiteral("false");
+    if (!k.printDateColumn.isEmpty() && k.printMarks == PrintMarks::FirstKept)
+        printed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(printed, k.printDateColumn);
+    return printed;
+}
+
+// The kind's print count and change count on its table's columns (0 where it keeps none).
+QString printCountOf(const DocKind& k)
+{
+    return k.printCountColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.printCountColumn);
+}
+
+QString changesOf(const DocKind& k)
+{
+    return k.changeCountColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.changeCountColumn);
+}
+
 // What a step reads of the kind's row (of FROM k.table, no alias): its state, whether it is
 // printed and completed, its print count, number, version and key, with ws whether it lies in
 // ws's scopes (scoped: where they limit him), its change count where the kind keeps one, and
 // the kind's rowColumns.
 QString rowColumns(const DocKind& k, SqlParams& p, const Workstation* ws, bool* scoped = nullptr)
 {
-    QString printed = k.bits.printed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.printed) : QStringLiteral("false");
-    if (!k.printDateColumn.isEmpty() && k.printMarks == PrintMarks::FirstKept)
-        printed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(printed, k.printDateColumn);
-    const QString count = k.printCountColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.printCountColumn);
+    const QString printed = printedOf(k);
+    const QString count = printCountOf(k);
     const QString number = k.numberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("coalesce(%1, '')").arg(k.numberColumn);
     QString completed = k.bits.completed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.completed) : QStringLiteral("false");
     if (!k.completedColumn.isEmpty()) completed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(completed, k.completedColumn);
@@ -189,7 +207,7 @@ QString rowColumns(const DocKind& k, SqlParams& p, const Workstation* ws, bool* 
             more += QStringLiteral(", %1 AS inscope").arg(test);
             if (scoped) *scoped = true;
         }
-    if (!k.changeCountColumn.isEmpty()) more += QStringLiteral(", coalesce(%1, 0) AS changes").arg(k.changeCountColumn);
+    if (!k.changeCountColumn.isEmpty()) more += QStringLiteral(", %1 AS changes").arg(changesOf(k));
     for (int i = 0; i < k.rowColumns.size(); ++i) more += QStringLiteral(", %1 AS kindcolumn%2").arg(k.rowColumns[i]).arg(i);
     return QStringLiteral("%1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed,"
                           " xmin::text AS version, %6 AS rowkey%7")
@@ -411,8 +429,9 @@ struct MarkShape {
     Compared compared;
     QString withInsert;
     QStringList withColumns;
-    // sent with the commit (markPrintedInOneTrip, guardedPrintText): the statement fails where
-    // it writes no mark, and the lines written with the mark (its WITH parts)
+    // sent with the commit (markPrintedInOneTrip, approveInOneTrip, guardedMarkText): the
+    // statement fails where it writes no mark, and the lines written with the mark (its WITH
+    // parts)
     bool guarded = false;
     QString lines;
 
@@ -804,31 +823,43 @@ QString assignNumber(const DocKind& k, const QVariant& id, Connection& db)
 
 namespace {
 
-// The print of markPrintedInOneTrip: one UPDATE of the row that tests it on the row it changes
-// (in scope, printed again as the kind allows, still the version seen: a row changed meanwhile
-// is tested again as it stands once free, and left), writes withMark's rows and the shape's
-// lines, and fails (Connection::kStepRefused) where it changed no row. Its answer: the marks
-// (marksReturning's columns from the first), then the count of withMark's rows.
-QString guardedPrintText(const DocKind& k, const Workstation& ws, const WithMark& withMark, const MarkShape& shape)
+// The print of markPrintedInOneTrip, or the approval of approveInOneTrip (the shape's marks):
+// one UPDATE of the row that tests it on the row it changes (in scope; printed again as the
+// kind allows, or approvable as approve() takes it; unchanged as the step compares it with
+// what was seen: a row changed meanwhile is tested again as it stands once free, and left),
+// writes withMark's rows and the shape's lines, and fails (Connection::kStepRefused) where it
+// changed no row. Its answer: the marks (marksReturning's columns from the first), then the
+// count of withMark's rows.
+QString guardedMarkText(const DocKind& k, const Workstation& ws, const WithMark& withMark, const MarkShape& shape)
 {
     thread_local SqlTextMemo<MarkShape> texts;
     return texts.text(shape, [&](const MarkShape& made) {
         SqlParams unused;   // bound by the caller
         QStringList ok;
         if (const QString scope = scopeTest(k, ws, unused); !scope.isEmpty()) ok << scope;
-        if (k.printAgain == PrintAgain::UntilApproved) ok << QStringLiteral("NOT ") + hasBit(flagsOf(k), k.bits.approved);
-        if (k.printAgain == PrintAgain::Never) ok << QStringLiteral("NOT ") + hasBit(flagsOf(k), k.bits.printed);
-        ok << QStringLiteral("xmin::text = :seenversion");
-        QString returning = marksReturning(k, Marks::Print, QStringLiteral("m_")), with, counted;
+        QString sets, guard;
+        if (made.marks == Marks::Approval) {
+            sets = bitSet(k, k.bits.approved, approvalMarkSets(k));
+            guard = bitGuard(k, approvalRefuses(k), approvalNeeds(k));
+            if (k.approves != Approves::SavedRows) ok << printedOf(k);
+        } else {
+            sets = QStringLiteral("SET ") + printMarkSets(k);
+            if (k.printAgain == PrintAgain::UntilApproved) ok << QStringLiteral("NOT ") + hasBit(flagsOf(k), k.bits.approved);
+            if (k.printAgain == PrintAgain::Never) ok << QStringLiteral("NOT ") + hasBit(flagsOf(k), k.bits.printed);
+        }
+        if (made.compared == Compared::ByVersion) ok << QStringLiteral("xmin::text = :seenversion");
+        else
+            ok << QStringLiteral("%1 = :seenflags AND %2 = :seencount AND %3 = :seenchanges").arg(flagsOf(k), printCountOf(k), changesOf(k));
+        QString returning = marksReturning(k, made.marks, QStringLiteral("m_")), with, counted;
         if (!withMark.isEmpty()) {
             for (const QString& c : withMark.columns) returning += QStringLiteral(", %1 AS w_%1").arg(c);
             with = QStringLiteral(", w AS (%1 RETURNING 1)").arg(withMark.insert);
             counted = QStringLiteral(", (SELECT count(*) FROM w) AS m_withmark");
         }
         // the guard's one row first, so that it is tested where no row changed too
-        return QStringLiteral("WITH u AS (UPDATE %1 SET %2%3 AND %4%5)%6%7 SELECT u.m_rowkey, u.m_flags, u.m_version%8, g.ok FROM (SELECT ")
-                   .arg(k.table, printMarkSets(k), rowWhere(k, QVariant(), unused), ok.join(QLatin1String(" AND ")), returning, with,
-                        made.lines, marksColumns(k, Marks::Print, QStringLiteral("u.m_")) + counted)
+        return QStringLiteral("WITH u AS (UPDATE %1 %2%3 AND %4%5%6)%7%8 SELECT u.m_rowkey, u.m_flags, u.m_version%9, g.ok FROM (SELECT ")
+                   .arg(k.table, sets, rowWhere(k, QVariant(), unused), ok.join(QLatin1String(" AND ")), guard, returning, with, made.lines,
+                        marksColumns(k, made.marks, QStringLiteral("u.m_")) + counted)
                + Connection::stepGuard(QStringLiteral("EXISTS (SELECT 1 FROM u)")) + QStringLiteral(" AS ok) g LEFT JOIN u ON true");
     });
 }
@@ -884,15 +915,24 @@ Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstat
     return row;
 }
 
-std::optional<Result<KindRow>> markPrintedInOneTrip(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
-                                                    const QString& number, const PrintInOneTrip& writes)
+namespace {
+
+// markPrintedInOneTrip and approveInOneTrip: the print's or the approval's marks (marks), with
+// test after them where there is one.
+std::optional<Result<KindRow>> markInOneTrip(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
+                                             const QString& number, Marks marks, const PrintInOneTrip& writes, const QString& test,
+                                             const SqlParams& testParams)
 {
     Connection& db = ws.connection();
-    // a kind of one row whose state the dialog read with its version (which pins its number),
+    const bool approval = marks == Marks::Approval;
+    // a kind of one row whose state the form read with its version (which pins its number),
     // on a connection that sends nothing before it, and no lock wait of its own to set first
     if (db.InTransaction() || !k.pairedRows.rows.isEmpty() || k.ownLockWait || !seen.taken || seen.version.isEmpty() || number.isEmpty()
-        || !ws.right(k.rights.print))
+        || !ws.right(approval ? k.rights.approve : k.rights.print))
         return std::nullopt;
+    // the row as the step compares it with what was seen (an approval of a stock document: its
+    // state, print count and change count)
+    const SeenState compared = approval ? approvalSeen(k, seen) : seen;
     if (writes.linesIfWritten && writes.withMark.isEmpty()) return std::nullopt;
     Transaction t(db);
     // The lines, kept as the kind's log keeps them and taken back into the statement, each an
@@ -907,10 +947,10 @@ std::optional<Result<KindRow>> markPrintedInOneTrip(const DocKind& k, const QVar
     for (Connection::KeptRow& row : db.takeAppended([&] {
              KindRow shown;
              shown.number = number;
-             logStep(k, ws, k.printLog, shown);
+             logStep(k, ws, approval ? k.approveLog : k.printLog, shown);
          }))
         lines.push_back({std::move(row), "u"});
-    MarkShape shape(k, Marks::Print, ws, Compared::ByVersion, writes.withMark);
+    MarkShape shape(k, marks, ws, comparedBy(compared), writes.withMark);
     shape.guarded = true;
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     // the lines of one table and columns in one INSERT, in the order they were kept (as the
@@ -982,18 +1022,38 @@ std::optional<Result<KindRow>> markPrintedInOneTrip(const DocKind& k, const QVar
         }
         return text;
     });
-    const QString sql = guardedPrintText(k, ws, writes.withMark, shape);
-    unchangedParams(seen, p);
+    const QString sql = guardedMarkText(k, ws, writes.withMark, shape);
+    unchangedParams(compared, p);
     markParams(k, id, ws, writes.withMark, p);
-    SqlResult r = t.commitWith(sql, p);
+    SqlResult r = [&] {
+        if (test.isEmpty()) return t.commitWith(sql, p);
+        // the kind's test after the mark, on what the mark changed, in the same round trip
+        const std::shared_ptr<AheadAnswer> mark = db.runAhead(sql, p);
+        t.commitWith(test, testParams);
+        return mark->take();
+    }();
     // the statement failed unless it changed the row
-    if (!r.next() || r.isNull(0)) throw std::logic_error("a guarded print mark committed without its row");
+    if (!r.next() || r.isNull(0)) throw std::logic_error("a guarded mark committed without its row");
     KindRow row;
     row.id = id;
     row.number = number;
-    takeMarks(r, row.marks, k, Marks::Print, 0);
-    if (!writes.withMark.isEmpty()) row.marks.withMarkRows = r.value(3 + int(markColumns(k, Marks::Print).size())).toInt();
+    takeMarks(r, row.marks, k, marks, 0);
+    if (!writes.withMark.isEmpty()) row.marks.withMarkRows = r.value(3 + int(markColumns(k, marks).size())).toInt();
     return Result<KindRow>(row);
+}
+
+} // namespace
+
+std::optional<Result<KindRow>> markPrintedInOneTrip(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
+                                                    const QString& number, const PrintInOneTrip& writes)
+{
+    return markInOneTrip(k, id, ws, seen, number, Marks::Print, writes, QString(), SqlParams());
+}
+
+std::optional<Result<KindRow>> approveInOneTrip(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
+                                                const QString& number, const ApprovalInOneTrip& writes)
+{
+    return markInOneTrip(k, id, ws, seen, number, Marks::Approval, writes, writes.test, writes.testParams);
 }
 
 StepResult printable(const DocKind& k, const SeenState& seen, const Workstation& ws)

@@ -270,6 +270,15 @@ struct PrintInOneTrip {
     std::function<void(const QString& number)> linesIfWritten;
 };
 
+// The same for an approval (approveInOneTrip), with the kind's test of what the mark changed
+// (the stock the mark moved): a statement run after the mark in the same transaction and
+// round trip, which fails (Connection::stepGuard) where the kind would refuse the approval;
+// empty where the kind tests nothing after the mark.
+struct ApprovalInOneTrip : PrintInOneTrip {
+    QString test;
+    SqlParams testParams;
+};
+
 // The kind's row as a step locked and read it.
 struct KindRow {
     QVariant id;
@@ -417,6 +426,19 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion none,
                         const AlongWith& alongWith = {}, const AlongWith& before = {}, const WithMark& withMark = {},
                         const BehindMark& behind = {});
+// An approval with its commit in one round trip, as markPrintedInOneTrip prints, for a row seen
+// with its version and number where the kind does nothing after the mark that needs its
+// answer: the mark (on the row as approve() takes it: in scope, printed where the kind needs
+// it, neither approved, rejected nor superseded, unchanged as approve() compares it with seen),
+// writes' rows and lines and the approval's log line go in one statement that fails where it
+// marks nothing; the kind's test follows it in the same transaction. A failure of either
+// rolls everything back and throws DbError with Connection::kStepRefused; nullopt where the
+// approval cannot go so (a pair, a lock wait of the kind's own, an open transaction, no
+// approve right). In both the caller approves with approve(), which gives a refusal its
+// words. Its row: the key and number with the marks the approval left. Throws DbError
+// (CommittedUnanswered: committed, the answer lost).
+std::optional<Result<KindRow>> approveInOneTrip(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
+                                                const QString& number, const ApprovalInOneTrip& writes);
 // What approve() would refuse (its right, gone, outside the scopes, its state, changed since
 // seen), read without a lock and writing nothing: for a step that asks a person first (the
 // money that goes with an approval) and then runs approve(), which checks it all again.
