@@ -33,6 +33,17 @@ protected:
     {
         return count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = :r"), {{QStringLiteral(":r"), remark}});
     }
+    // A connection of its own through relay, which counts its round trips.
+    static std::unique_ptr<Connection> relayedConnection(const testsupport::Relay& relay)
+    {
+        ConnectionSettings s = testsupport::TestDatabase::instance().settings();
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = relay.port();
+        auto c = std::make_unique<Connection>(QStringLiteral("relayed"));
+        QString error;
+        EXPECT_TRUE(c->open(s, &error)) << error.toStdString();
+        return c;
+    }
 };
 
 // A kind of our own for the hooks: reports order quantities from OldInOutNo and runs what the
@@ -262,12 +273,9 @@ TEST_F(StockDocumentTest, APrintGoesWithItsCommitInOneRoundTrip)
     params[int(SysParam::PrintSeparateFromApproval)] = 1;
     const StockKind& kind = OtherStockOutKind::instance();
     testsupport::Relay relay(testsupport::TestDatabase::instance().settings().port);
-    ConnectionSettings s = testsupport::TestDatabase::instance().settings();
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = relay.port();
-    Connection relayed(QStringLiteral("relayed"));
-    QString error;
-    ASSERT_TRUE(relayed.open(s, &error)) << error.toStdString();
+    const std::unique_ptr<Connection> own = relayedConnection(relay);
+    ASSERT_TRUE(own->isOpen());
+    Connection& relayed = *own;
     Workstation ws = env(&relayed);
     // a new document's save: its hold, the stock test's read, its lines and its header in one
     // round trip, its log line with COMMIT
@@ -432,12 +440,9 @@ TEST_F(StockDocumentTest, AnApprovalTestsTheStockItsLinesTakeInTheirOrder)
 {
     params[int(SysParam::PrintSeparateFromApproval)] = 1;
     testsupport::Relay relay(testsupport::TestDatabase::instance().settings().port);
-    ConnectionSettings s = testsupport::TestDatabase::instance().settings();
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = relay.port();
-    Connection relayed(QStringLiteral("relayed"));
-    QString error;
-    ASSERT_TRUE(relayed.open(s, &error)) << error.toStdString();
+    const std::unique_ptr<Connection> own = relayedConnection(relay);
+    ASSERT_TRUE(own->isOpen());
+    Connection& relayed = *own;
     struct Case {
         const char* name;
         QVector<std::pair<char, const char*>> lines;   // B: the case's brick, T: its tile; quantity

@@ -68,28 +68,40 @@ std::optional<DocumentEngine::PrintInOneTrip> DocumentEngine::printInOneTrip()
     return PrintInOneTrip{};
 }
 
+bool DocumentEngine::seenAsHeld(const lifecycle::SeenState& seen) const
+{
+    return seen.taken && !seen.version.isEmpty() && seen.version == baseHeader().version;
+}
+
+bool DocumentEngine::tookInOneTrip(const std::function<std::optional<Result<lifecycle::KindRow>>()>& send,
+                                   const std::function<void()>& committed)
+{
+    try {
+        if (const std::optional<Result<lifecycle::KindRow>> r = send()) {
+            takeStepMarks((*r)->marks);
+            if (committed) committed();
+            return true;
+        }
+    } catch (const DbError& e) {
+        // refused by its statements, and rolled back: the step goes the usual way, for the words
+        if (e.sqlState() != QLatin1String(Connection::kStepRefused)) throw;
+    }
+    return false;
+}
+
 StepResult DocumentEngine::print(const lifecycle::SeenState& seen)
 {
     if (!life()) return StepResult::refuse(QString());
     FollowUpGuard follow(core_);
     // in one round trip where the row is the version this engine holds, so that what it plans
     // from its header (the number, the order it reports to) is the row's
-    const std::optional<PrintInOneTrip> trip =
-        seen.taken && !seen.version.isEmpty() && seen.version == baseHeader().version ? printInOneTrip() : std::nullopt;
-    if (trip) {
-        try {
-            if (const std::optional<Result<lifecycle::KindRow>> r =
-                    lifecycle::markPrintedInOneTrip(*life(), documentId(), env(), seen, baseHeader().InOutNo.trimmed(), trip->writes)) {
-                takeStepMarks((*r)->marks);
-                if (trip->committed) trip->committed();
-                follow.keep();
-                return StepResult::done();
-            }
-        } catch (const DbError& e) {
-            // refused by its statement, and rolled back: printed the usual way, for the words
-            if (e.sqlState() != QLatin1String(Connection::kStepRefused)) throw;
+    if (const std::optional<PrintInOneTrip> trip = seenAsHeld(seen) ? printInOneTrip() : std::nullopt)
+        if (tookInOneTrip(
+                [&] { return lifecycle::markPrintedInOneTrip(*life(), documentId(), env(), seen, baseHeader().InOutNo.trimmed(), trip->writes); },
+                trip->committed)) {
+            follow.keep();
+            return StepResult::done();
         }
-    }
     const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life(), documentId(), env(), seen, printing(), printWrites());
     if (!r) return r.refusal();
     follow.keep();
@@ -105,22 +117,13 @@ StepResult DocumentEngine::approve(const lifecycle::SeenState& seen)
     FollowUpGuard follow(core_);
     // in one round trip, as a print goes, where the row was seen at the version this engine
     // holds
-    const std::optional<ApprovalInOneTrip> trip =
-        seen.taken && !seen.version.isEmpty() && seen.version == baseHeader().version ? approvalInOneTrip() : std::nullopt;
-    if (trip) {
-        try {
-            if (const std::optional<Result<lifecycle::KindRow>> r =
-                    lifecycle::approveInOneTrip(*life(), documentId(), env(), seen, baseHeader().InOutNo.trimmed(), trip->writes)) {
-                takeStepMarks((*r)->marks);
-                if (trip->committed) trip->committed();
-                follow.keep();
-                return StepResult::done();
-            }
-        } catch (const DbError& e) {
-            // refused by its statements, and rolled back: approved the usual way, for the words
-            if (e.sqlState() != QLatin1String(Connection::kStepRefused)) throw;
+    if (const std::optional<ApprovalInOneTrip> trip = seenAsHeld(seen) ? approvalInOneTrip() : std::nullopt)
+        if (tookInOneTrip(
+                [&] { return lifecycle::approveInOneTrip(*life(), documentId(), env(), seen, baseHeader().InOutNo.trimmed(), trip->writes); },
+                trip->committed)) {
+            follow.keep();
+            return StepResult::done();
         }
-    }
     const Result<lifecycle::KindRow> r = lifecycle::approve(*life(), documentId(), env(), seen, approving(), approvalTest(), approvalWrites(),
                                                                 approvalReadBehind());
     if (!r) return r.refusal();

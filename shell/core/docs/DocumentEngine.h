@@ -148,6 +148,15 @@ protected:
 private:
     // The header takes the row's marks, state and version as a step left them.
     void takeStepMarks(const lifecycle::StepMarks& marks);
+    // Whether seen is the row at the version the header holds (a step may then go in one
+    // round trip, planned from the header).
+    bool seenAsHeld(const lifecycle::SeenState& seen) const;
+    // A step sent with its commit in one round trip (send); true once it stands, the header
+    // with its marks and committed run. False where it was not sent so (send answered
+    // nullopt) or its statements refused it and it was rolled back: the step then goes the
+    // usual way, which gives a refusal its words.
+    bool tookInOneTrip(const std::function<std::optional<Result<lifecycle::KindRow>>()>& send,
+                       const std::function<void()>& committed);
 
 private:
     DocumentCore core_;
