@@ -264,9 +264,9 @@ TEST_F(StockDocumentTest, AStepWhoseConnectionBreaksAfterItsCommitReportsDone)
 
 // A print of a document its engine holds as the row stands goes with its commit in one round
 // trip (once its connection has committed so before): the marks, the ledger posting and its
-// line where it posted, the print's line. A document changed since the dialog opened is
-// refused in the usual words with nothing of the print written; a break in that round trip is
-// told exactly.
+// line where it posted, the print's line; and so does its approval. A document changed since
+// the dialog opened is refused in the usual words with nothing of the print written; a break
+// in the print's or the approval's round trip is told exactly.
 TEST_F(StockDocumentTest, APrintGoesWithItsCommitInOneRoundTrip)
 {
     const int brick = addGoods(QStringLiteral("B01"));
@@ -384,6 +384,25 @@ TEST_F(StockDocumentTest, APrintGoesWithItsCommitInOneRoundTrip)
         EXPECT_EQ(postings(no), committed ? 1 : 0);
         EXPECT_EQ(logged(u("打印其他出库单号：") + no), committed ? 1 : 0);
         EXPECT_EQ(logged(u("挂账其他出库单号：") + no), committed ? 1 : 0);
+    }
+    // the approval's round trip, broken the same two ways: its mark, the stock it moved and its
+    // line stand or go together, as the settled commit says
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "the approval's answer lost" : "the approval's COMMIT lost");
+        const auto [r, no] = saved();
+        auto d = shown(r);
+        expectDone(d->print(d->seen()));
+        const Currency before = stockOf(Store, brick);
+        relay.cutAt(committed ? testsupport::Relay::Cut::AfterCommit : testsupport::Relay::Cut::BeforeCommit);
+        try {
+            d->approve();
+            ADD_FAILURE() << "its answer cannot have arrived";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), committed ? DbError::CommittedUnanswered : DbError::ConnectionLost) << e.message().toStdString();
+        }
+        EXPECT_EQ(header(r, "InOutFlags").toInt(), committed ? 7 : 3);
+        EXPECT_EQ(stockOf(Store, brick), committed ? before - money("10") : before);
+        EXPECT_EQ(logged(u("审核其他出库单号：") + no), committed ? 1 : 0);
     }
     EXPECT_EQ(differences(), 0);
 }
