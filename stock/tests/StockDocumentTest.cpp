@@ -464,8 +464,9 @@ TEST_F(StockDocumentTest, AnApprovalTestsTheStockItsLinesTakeInTheirOrder)
     Connection& relayed = *own;
     struct Case {
         const char* name;
-        QVector<std::pair<char, const char*>> lines;   // B: the case's brick, T: its tile; quantity
-        char shortOf;                                  // the goods refused, 0: approved
+        // B: the case's brick, S: the brick as a sample (another state), T: its tile; quantity
+        QVector<std::pair<char, const char*>> lines;
+        char shortOf;   // the goods refused (S: the brick), 0: approved
     };
     const Case cases[] = {
         {"all that is there", {{'B', "6"}, {'B', "4"}}, 0},
