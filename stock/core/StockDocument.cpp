@@ -954,10 +954,11 @@ std::optional<DocumentEngine::ApprovalInOneTrip> StockDocument::approvalInOneTri
                 "NOT EXISTS (SELECT 1 FROM (SELECT x.kc - sum(x.mv) OVER (PARTITION BY x.g, x.st)"
                 " + sum(x.mv) OVER (PARTITION BY x.g, x.st ORDER BY x.n ROWS UNBOUNDED PRECEDING) AS rest"
                 " FROM (SELECT d.GoodsCode AS g, d.GoodsState AS st, d.MXRecNum AS n,"
-                " CASE WHEN coalesce(h.InOutFlags, 0) & 1 = 1 THEN -d.Amount ELSE d.Amount END AS mv,"
+                " CASE WHEN coalesce(h.InOutFlags, 0) & %1 = %1 THEN -d.Amount ELSE d.Amount END AS mv,"
                 " dbo.fn_StoreNumber_DQ(h.StoreID, d.GoodsCode, d.GoodsState) AS kc"
                 " FROM StoreGoodsInOutDetail d JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum"
-                " WHERE d.InOutRecnum = :r) x) y WHERE y.rest < 0)"));
+                " WHERE d.InOutRecnum = :r) x) y WHERE y.rest < 0)")
+                                        .arg(stockflag::Outbound));
         trip.writes.test = test;
         trip.writes.testParams.add(QStringLiteral(":r"), documentId());
     }
