@@ -880,6 +880,21 @@ lifecycle::AlongWith StockDocument::printing()
     };
 }
 
+bool StockDocument::postingWithMark(lifecycle::PrintInOneTrip& writes)
+{
+    writes.withMark = ledgerWithMark();
+    if (writes.withMark.isEmpty()) return false;
+    writes.linesIfWritten = [this](const QString& number) { log(stocktext::LogPost + kind_.numberLabel() + number); };
+    return true;
+}
+
+bool StockDocument::reportsToNoOrder() const
+{
+    if (!kind_.reportsOrderQuantities()) return true;
+    const QString order = QStringLiteral("OldInOutNo");
+    return header_.hasExtra(order) && header_.extra(order).toString().isEmpty();
+}
+
 std::optional<DocumentEngine::PrintInOneTrip> StockDocument::printInOneTrip()
 {
     // What printing() writes, known from the header (the row's version): nothing where the
@@ -888,15 +903,8 @@ std::optional<DocumentEngine::PrintInOneTrip> StockDocument::printInOneTrip()
     // own or an order reported to go the usual way.
     if (kind_.paired() || !kind_.printedOnlyFollowsUp() || param(SysParam::PrintSeparateFromApproval) == 0) return std::nullopt;
     PrintInOneTrip trip;
-    if (param(SysParam::LedgerPostingMoment) == 0) {
-        trip.writes.withMark = ledgerWithMark();
-        if (trip.writes.withMark.isEmpty()) return std::nullopt;
-        trip.writes.linesIfWritten = [this](const QString& number) { log(stocktext::LogPost + kind_.numberLabel() + number); };
-    }
-    if (param(SysParam::OrderQuantityMoment) == 0 && kind_.reportsOrderQuantities()) {
-        const QString order = QStringLiteral("OldInOutNo");
-        if (!header_.hasExtra(order) || !header_.extra(order).toString().isEmpty()) return std::nullopt;
-    }
+    if (param(SysParam::LedgerPostingMoment) == 0 && !postingWithMark(trip.writes)) return std::nullopt;
+    if (param(SysParam::OrderQuantityMoment) == 0 && !reportsToNoOrder()) return std::nullopt;
     // the kind's own work at the print opens forms once the step stands
     trip.committed = [this] {
         StepContext ctx{*this, env().connection(), env(), false};
@@ -934,16 +942,9 @@ std::optional<DocumentEngine::ApprovalInOneTrip> StockDocument::approvalInOneTri
     // work only asks for forms, once the approval stands. A pair's rows and an order to report
     // go the usual way.
     if (kind_.paired() || !kind_.approvedOnlyFollowsUp()) return std::nullopt;
-    if (param(SysParam::OrderQuantityMoment) == 1 && kind_.reportsOrderQuantities()) {
-        const QString order = QStringLiteral("OldInOutNo");
-        if (!header_.hasExtra(order) || !header_.extra(order).toString().isEmpty()) return std::nullopt;
-    }
+    if (param(SysParam::OrderQuantityMoment) == 1 && !reportsToNoOrder()) return std::nullopt;
     ApprovalInOneTrip trip;
-    if (param(SysParam::LedgerPostingMoment) == 1) {
-        trip.writes.withMark = ledgerWithMark();
-        if (!trip.writes.withMark.isEmpty())
-            trip.writes.linesIfWritten = [this](const QString& number) { log(stocktext::LogPost + kind_.numberLabel() + number); };
-    }
+    if (param(SysParam::LedgerPostingMoment) == 1) postingWithMark(trip.writes);
     if (kind_.approvalStockTest() && param(SysParam::NegativeStockAllowed) != 1) {
         // approvalStockTest's test on the server: each line in order against the stock before
         // the approval (the stock now less what the document's lines of its goods and state

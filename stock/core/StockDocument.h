@@ -164,6 +164,12 @@ private:
     // The ledger posting as rows written with a mark (WithMark); posted: those it wrote, or
     // nullopt where the mark went without them and postLedger posts.
     lifecycle::WithMark ledgerWithMark() const;
+    // The ledger posting of a step in one round trip: written with its mark, with its line
+    // where it posted; false (nothing set) where the kind posts nothing.
+    bool postingWithMark(lifecycle::PrintInOneTrip& writes);
+    // Whether the header names no order the step would report to (a step in one round trip
+    // plans from the header).
+    bool reportsToNoOrder() const;
     void postedLedger(const Locked& rows, const std::optional<int>& posted);
     StepResult reportOrder(const Locked& rows, bool back);
     // The statement that writes the document's row (recnum 0: a new one); an empty number is
