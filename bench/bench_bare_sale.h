@@ -97,16 +97,17 @@ inline void bareReceipt(Connection& db, const BareSale& s, int recnum, const QSt
 }
 
 // One sale through the engine, as the sales form and the receipt dialog run it (the lines
-// typed, save, print, approval, receipt); done(step, cost) after each with what it cost
-// (bench_cpu.h; the lines: the document opened and every line looked up as typed), the server
-// process's time read where serverCpu. Returns the sale's record number (0: a step was
-// refused, its message in *why).
+// typed, save, print, approval, receipt) on doc, the clerk's sales engine on env's connection,
+// which the sales form keeps for every document it shows; done(step, cost) after each with
+// what it cost (bench_cpu.h; the lines: a new document started and every line looked up as
+// typed), the server process's time read where serverCpu. Returns the sale's record number
+// (0: a step was refused, its message in *why).
 template <class Done>
-int engineSale(const Workstation& env, const BareSale& s, Done done, QString* why = nullptr, bool serverCpu = true)
+int engineSale(const Workstation& env, sales::SalesDocument& doc, const BareSale& s, Done done, QString* why = nullptr,
+               bool serverCpu = true)
 {
     const Connection* server = serverCpu ? &env.connection() : nullptr;
     StepMeter typing(server);
-    sales::SalesDocument doc(env);
     doc.startNew();
     doc.header().StoreID = s.store;
     doc.header().ClientID = s.client;

@@ -120,6 +120,7 @@ int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, in
     Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
     Sales sales(shop, clerk, index);
+    sales::SalesDocument doc(env);   // the clerk's sales form, open all day
     // the clerk sells from the moment it is connected; only the sales it begins once every
     // clerk has been selling a while (from start) are counted: a workstation's session is
     // warm (its statements prepared, the server's caches of its backend filled) and the
@@ -137,7 +138,7 @@ int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, in
         bool done = false;
         QString why;
         try {
-            done = engine ? engineSale(env, s, pausing, &why, false) != 0 : bareSale(db, s, pausing, false) != 0;
+            done = engine ? engineSale(env, doc, s, pausing, &why, false) != 0 : bareSale(db, s, pausing, false) != 0;
         } catch (const std::exception& e) {
             done = false;
             why = QString::fromLocal8Bit(e.what());

@@ -85,11 +85,12 @@ int main(int argc, char** argv)
 
     std::vector<StepCost> costs[2][5];   // [engine, bare][step]
     std::vector<StepCost> cycles[2];     // a sale's steps together, the engine's lines typed with them
+    sales::SalesDocument doc(env);   // the clerk's sales form, open all day
     for (int round = 0; round < rounds; ++round) {
         auto engine = [&] {
             QString why;
             StepCost cycle{0, 0, 0};   // the sum of its steps
-            const int recnum = engineSale(env, sale,
+            const int recnum = engineSale(env, doc, sale,
                                           [&](BareStep step, const StepCost& c) {
                                               costs[0][int(step)].push_back(c);
                                               cycle += c;
