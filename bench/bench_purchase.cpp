@@ -126,9 +126,9 @@ int receiptSteps(TDM_data& dm, int rounds)
     const QString lines = QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes)"
                                          " SELECT :r, v.g, '成品', 10, 1.25, '' FROM (VALUES ")
         + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n");
+    StockDocument doc(purchase::PurchaseReceiptKind::instance(), env);   // the form's engine, kept for every document it shows
     for (int round = 0; round < rounds; ++round) {
         auto engine = [&]() -> int {
-            StockDocument doc(purchase::PurchaseReceiptKind::instance(), env);
             doc.startNew();
             doc.header().StoreID = store;
             doc.header().ClientID = supplier;

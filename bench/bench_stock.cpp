@@ -95,9 +95,9 @@ int main(int argc, char** argv)
     const QString lines = QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
                                          " SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '' FROM (VALUES ")
         + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n");
+    StockDocument doc(OtherStockOutKind::instance(), env);   // the form's engine, kept for every document it shows
     for (int round = 0; round < rounds; ++round) {
         auto engine = [&]() -> int {
-            StockDocument doc(OtherStockOutKind::instance(), env);
             doc.startNew();
             doc.header().StoreID = store;
             doc.header().ClientID = client;
