@@ -22,8 +22,8 @@ struct BareSale {
     QStringList selfCodes;   // the same goods as the clerk types them
 };
 
-// A sale's steps; Lines (the engine's alone) is the document opened and its lines typed, each
-// looked up as the form looks it up.
+// A sale's steps; Lines (the engine's alone) is a new document started and its lines typed,
+// each looked up as the form looks it up.
 enum class BareStep { Save, Print, Approve, Receipt, Lines };
 
 // The system parameters both sides run under: print and approval separate, ledger at print,
