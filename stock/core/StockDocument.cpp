@@ -15,8 +15,8 @@
 #include "docs/DocRoutines.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 namespace stock {
@@ -248,21 +248,10 @@ StockDocument::StockTest StockDocument::stockTestOf(const QVector<LineValues>& o
 {
     StockTest t;
 
-    // the goods and states of the document, each once, in ascending order
-    QVector<GoodsKey> keys;
-    QSet<GoodsKey> seen;
-    auto addKey = [&](int goods, const QString& state) {
-        GoodsKey k{goods, state};
-        if (!seen.contains(k)) {
-            seen.insert(k);
-            keys.push_back(k);
-        }
-        return k;
-    };
     t.amounts.reserve(out.size());
     t.lineKeys.reserve(out.size());
     for (const LineValues& l : out) {
-        t.lineKeys << addKey(l.GoodsCode, l.GoodsState);
+        t.lineKeys << GoodsKey{l.GoodsCode, l.GoodsState};
         t.amounts << l.Amount;
     }
     if (const DataSet* second = inList()) {
@@ -270,8 +259,14 @@ StockDocument::StockTest StockDocument::stockTestOf(const QVector<LineValues>& o
         for (int row = 0; row < second->recordCount(); ++row)
             t.inListKeys << GoodsKey{second->value(row, goods).toInt(), second->value(row, state).toString().trimmed()};
     }
-    for (const LineValues& l : in) t.inKeys << addKey(l.GoodsCode, l.GoodsState);
+    t.inKeys.reserve(in.size());
+    for (const LineValues& l : in) t.inKeys << GoodsKey{l.GoodsCode, l.GoodsState};
+    // the goods and states of the lines and the in lines, each once, in ascending order
+    QVector<GoodsKey> keys;
+    keys.reserve(t.lineKeys.size() + t.inKeys.size());
+    keys << t.lineKeys << t.inKeys;
     std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     if (keys.isEmpty()) return t;
 
     t.test = kind_.saveStockTest();
@@ -293,50 +288,64 @@ StepResult StockDocument::saveStockTest(const StockTest& t, const std::function<
 
 StepResult StockDocument::judgeStockTest(const StockTest& t, SqlResult& facts)
 {
+    // what the server read of each goods and state, in the order of their keys (a document's
+    // handful, found by halving)
     struct Fact {
+        GoodsKey key;
         bool known = false;
         int flag = 0;
         Currency kc, kd;
     };
-    QHash<GoodsKey, Fact> byKey;
-    byKey.reserve(facts.size());
+    std::vector<Fact> read;
+    read.reserve(size_t(facts.size()));
     while (facts.next()) {
         Fact f;
+        f.key = GoodsKey{facts.integer(0), facts.text(1)};
         f.known = !facts.isNull(2);
         f.flag = facts.integer(2);
         if (t.test) {
             f.kc = facts.currency(3);
             f.kd = facts.currency(4);
         }
-        byKey.insert(GoodsKey{facts.integer(0), facts.text(1)}, f);
+        read.push_back(std::move(f));
     }
+    std::stable_sort(read.begin(), read.end(), [](const Fact& a, const Fact& b) { return a.key < b.key; });
+    // the fact of a key (the last read of it), or none
+    auto factOf = [&read](const GoodsKey& k) -> const Fact* {
+        auto after = std::upper_bound(read.begin(), read.end(), k, [](const GoodsKey& key, const Fact& f) { return key < f.key; });
+        return after != read.begin() && std::prev(after)->key == k ? &*std::prev(after) : nullptr;
+    };
+    auto known = [&factOf](const GoodsKey& k) {
+        const Fact* f = factOf(k);
+        return f && f->known;
+    };
 
     // goods deleted since their line was entered: the line named
     const int n = int(t.lineKeys.size());
     for (int row = 0; row < n; ++row)
-        if (!byKey.value(t.lineKeys[row]).known) {
+        if (!known(t.lineKeys[row])) {
             lines().setCurrentRow(row);
             return StepResult::refuse(goneGoodsText(lines(), row), QStringLiteral("RzDBGrid1"));
         }
     if (DataSet* second = inList())
         for (int row = 0; row < t.inListKeys.size(); ++row)
-            if (!byKey.value(t.inListKeys[row]).known) {
+            if (!known(t.inListKeys[row])) {
                 second->setCurrentRow(row);
                 return StepResult::refuse(goneGoodsText(*second, row), QStringLiteral("RzDBGrid1"));
             }
     for (const GoodsKey& k : t.inKeys)
-        if (!byKey.value(k).known) return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
+        if (!known(k)) return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
     if (!t.test) return StepResult::done();
 
     // Lines of one goods and state are tested together: each line against what the lines
     // before it have taken already.
     const bool outbound = kind_.issuesGoods();
-    QHash<GoodsKey, Currency> taken;
+    std::vector<Currency> taken(read.size());   // by the place of the line's fact
     StepResult result = StepResult::done();
     lines().disableControls();
     for (int row = 0; row < n; ++row) {
-        const Fact f = byKey.value(t.lineKeys[row]);
-        Currency& sum = taken[t.lineKeys[row]];
+        const Fact& f = *factOf(t.lineKeys[row]);
+        Currency& sum = taken[size_t(&f - read.data())];
         sum += outbound ? t.amounts[row] : -t.amounts[row];
         if ((f.flag & goodsflag::NegativeStockAllowed) && kind_.saveTestExemptsNegativeStock()) continue;
         if ((f.kc - (kind_.saveTestCountsHeld() ? f.kd : Currency()) - sum).isNegative()) {
