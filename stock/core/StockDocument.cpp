@@ -16,8 +16,8 @@
 
 #include <QHash>
 #include <algorithm>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace stock {
 
