@@ -133,12 +133,12 @@ int engineSale(const Workstation& env, sales::SalesDocument& doc, const BareSale
     if (!step(BareStep::Save, "save", [&] { return doc.save(); })) return 0;
     // as the sales form goes on: the saved sale shown afresh, and the state the print dialog
     // opened on read, before the print
-    if (!doc.load(doc.header().InOutRecnum)) {
+    const std::optional<lifecycle::SeenState> seen = readAsShown(doc, doc.header().InOutRecnum);
+    if (!seen) {
         if (why) *why = QStringLiteral("the saved sale could not be read again");
         return 0;
     }
-    const lifecycle::SeenState seen = doc.seen();
-    if (!step(BareStep::Print, "print", [&] { return doc.print(seen); })) return 0;
+    if (!step(BareStep::Print, "print", [&] { return doc.print(*seen); })) return 0;
     if (!step(BareStep::Approve, "approve", [&] { return doc.approve(); })) return 0;
     const int recnum = doc.header().InOutRecnum;
     if (!step(BareStep::Receipt, "receipt", [&] {
@@ -151,10 +151,11 @@ int engineSale(const Workstation& env, sales::SalesDocument& doc, const BareSale
 // The same sale in bare SQL, one commit a step (save and approval in a transaction, print and
 // receipt a statement each that is its own); done(step, cost) after each commit with what it
 // cost from its first statement (bench_cpu.h), the server process's time read where
-// serverCpu. Returns the sale's record number. Throws DbError, or std::runtime_error where a
-// guard of the bare SQL refused.
+// serverCpu; shown(record number), where given, between the save and the print, untimed
+// (readAsShown). Returns the sale's record number. Throws DbError, or std::runtime_error where
+// a guard of the bare SQL refused.
 template <class Done>
-int bareSale(Connection& db, const BareSale& s, Done done, bool serverCpu = true)
+int bareSale(Connection& db, const BareSale& s, Done done, bool serverCpu = true, const std::function<void(int)>& shown = {})
 {
     const Connection* server = serverCpu ? &db : nullptr;
     const BareKind kind{s.op, QStringLiteral("销售单"), QStringLiteral("销售单号："), QStringLiteral("销售货款"), 16, 7, true};
@@ -183,6 +184,7 @@ int bareSale(Connection& db, const BareSale& s, Done done, bool serverCpu = true
         tx.commit();
         done(BareStep::Save, m.stop());
     }
+    if (shown) shown(recnum);
     {
         StepMeter m(server);
         barePrint(db, kind, recnum, number);

@@ -35,6 +35,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -226,10 +228,11 @@ struct BareTimes {
 
 // One document's save, print and approval in bare SQL, each its own transaction (the print a
 // statement that is one), measured into times; the header and lines statements as for
-// bareWrite, partner as ":c". Returns the document's record number. Throws on a failed
+// bareWrite, partner as ":c"; shown(record number), where given, between the save and the
+// print, untimed (readAsShown). Returns the document's record number. Throws on a failed
 // statement.
 inline int bareSteps(Connection& db, const BareKind& k, int store, const QList<int>& goods, int partner, const QString& header,
-                     const QString& lines, BareTimes& times)
+                     const QString& lines, BareTimes& times, const std::function<void(int)>& shown = {})
 {
     int recnum = 0;
     QString number;
@@ -243,6 +246,7 @@ inline int bareSteps(Connection& db, const BareKind& k, int store, const QList<i
         tx.commit();
         times.save.push_back(m.stop());
     }
+    if (shown) shown(recnum);
     {
         StepMeter m(&db);
         barePrint(db, k, recnum, number);
@@ -258,6 +262,19 @@ inline int bareSteps(Connection& db, const BareKind& k, int store, const QList<i
     return recnum;
 }
 
+// What the form reads between a save and its print: the saved document shown afresh, and the
+// state the print dialog opens on (its answer, or none where the document could not be read).
+// The bare side reads its own document so too, untimed, through a reader of the same kind
+// (bareSteps' and bareSale's shown): a print that comes after reads of its document costs
+// the server more than one that comes right after the save's commit, and the two sides'
+// prints are to start from the same place (bench/README.md).
+template <class Document>
+std::optional<lifecycle::SeenState> readAsShown(Document& doc, int recnum)
+{
+    if (!doc.load(recnum)) return std::nullopt;
+    return doc.seen();
+}
+
 // A document's save, print and approval through its engine on connection db, each measured
 // into times. Returns its record number, or 0 when a step failed (told).
 template <class Document>
@@ -271,11 +288,9 @@ int engineSteps(Document& doc, const Connection& db, BareTimes& times)
         return bool(r);
     };
     if (!timed("save", times.save, [&] { return doc.save(); })) return 0;
-    // as the form goes on: the saved document shown afresh, and the state the print dialog
-    // opened on read, before the print
-    if (!doc.load(doc.header().InOutRecnum)) return 0;
-    const lifecycle::SeenState seen = doc.seen();
-    if (!timed("print", times.print, [&] { return doc.print(seen); }) || !timed("approve", times.approve, [&] { return doc.approve(); }))
+    const std::optional<lifecycle::SeenState> seen = readAsShown(doc, doc.header().InOutRecnum);
+    if (!seen) return 0;
+    if (!timed("print", times.print, [&] { return doc.print(*seen); }) || !timed("approve", times.approve, [&] { return doc.approve(); }))
         return 0;
     return doc.header().InOutRecnum;
 }

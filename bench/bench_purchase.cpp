@@ -127,6 +127,8 @@ int receiptSteps(TDM_data& dm, int rounds)
                                          " SELECT :r, v.g, '成品', 10, 1.25, '' FROM (VALUES ")
         + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n");
     StockDocument doc(purchase::PurchaseReceiptKind::instance(), env);   // the form's engine, kept for every document it shows
+    // reads the bare side's document as the form shows it (readAsShown)
+    StockDocument reader(purchase::PurchaseReceiptKind::instance(), env);
     for (int round = 0; round < rounds; ++round) {
         auto engine = [&]() -> int {
             doc.startNew();
@@ -138,7 +140,9 @@ int receiptSteps(TDM_data& dm, int rounds)
                 if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("10"), QStringLiteral("1.25"), QString(), {}})) return 0;
             return engineSteps(doc, db, engineTimes);
         };
-        auto bareSide = [&] { return bareSteps(db, kind, store, codes, supplier, header, lines, bare); };
+        auto bareSide = [&] {
+            return bareSteps(db, kind, store, codes, supplier, header, lines, bare, [&](int recnum) { readAsShown(reader, recnum); });
+        };
         if (const int failed = benchRound(db, round, store, codes, engine, bareSide); failed != 0) return failed;
     }
     std::printf("6-line purchase receipt (medians of %d; CPU of the client's thread and of the server process, engine / bare):\n", rounds);

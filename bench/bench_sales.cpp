@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     std::vector<StepCost> costs[2][5];   // [engine, bare][step]
     std::vector<StepCost> cycles[2];     // a sale's steps together, the engine's lines typed with them
     sales::SalesDocument doc(env);   // the clerk's sales form, open all day
+    sales::SalesDocument reader(env);   // reads the bare side's sale as the form shows it (readAsShown)
     for (int round = 0; round < rounds; ++round) {
         auto engine = [&] {
             QString why;
@@ -102,10 +103,13 @@ int main(int argc, char** argv)
         };
         auto bare = [&] {
             StepCost cycle{0, 0, 0};   // the sum of its steps
-            const int recnum = bareSale(db, sale, [&](BareStep step, const StepCost& c) {
-                costs[1][int(step)].push_back(c);
-                cycle += c;
-            });
+            const int recnum = bareSale(
+                db, sale,
+                [&](BareStep step, const StepCost& c) {
+                    costs[1][int(step)].push_back(c);
+                    cycle += c;
+                },
+                true, [&](int recnum) { readAsShown(reader, recnum); });
             cycles[1].push_back(cycle);
             return recnum;
         };

@@ -96,6 +96,8 @@ int main(int argc, char** argv)
                                          " SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '' FROM (VALUES ")
         + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n");
     StockDocument doc(OtherStockOutKind::instance(), env);   // the form's engine, kept for every document it shows
+    // reads the bare side's document as the form shows it (readAsShown)
+    StockDocument reader(OtherStockOutKind::instance(), env);
     for (int round = 0; round < rounds; ++round) {
         auto engine = [&]() -> int {
             doc.startNew();
@@ -107,7 +109,9 @@ int main(int argc, char** argv)
                 if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(), {}})) return 0;
             return engineSteps(doc, db, engineTimes);
         };
-        auto bareSide = [&] { return bareSteps(db, kind, store, codes, client, header, lines, bare); };
+        auto bareSide = [&] {
+            return bareSteps(db, kind, store, codes, client, header, lines, bare, [&](int recnum) { readAsShown(reader, recnum); });
+        };
         if (const int failed = benchRound(db, round, store, codes, engine, bareSide); failed != 0) return failed;
     }
     std::printf("6-line other stock-out document (medians of %d; CPU of the client's thread and of the server process, engine / bare):\n", rounds);
