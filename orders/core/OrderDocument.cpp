@@ -53,8 +53,8 @@ bool OrderDocument::load(int OrderRecnum)
     // lines typed into a stored document ask for their goods
     lines_.setGoodsVersion(std::nullopt);
     DataSet h(db());
-    h.open(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM OrderInOut WHERE OrderRecnum = :r AND InOutType = :t"),
-           {{QStringLiteral(":r"), OrderRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
+    h.openByKey(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM OrderInOut WHERE OrderRecnum = :r AND InOutType = :t"),
+                {{QStringLiteral(":r"), OrderRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return false;
 
     OrderHeader n;

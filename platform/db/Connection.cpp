@@ -1469,6 +1469,22 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
     if (refused) std::rethrow_exception(refused);
 }
 
+void Connection::readByKey(const QString& sql, const SqlParams& params, RowReceiver& into)
+{
+    const SqlResult r = [&] {
+        try {
+            return run(sql, params);
+        } catch (const DbError& e) {
+            // "cached plan must not change result type": runStatement has forgotten the kept
+            // statement, and a read outside a transaction can be sent again as it stands
+            if (depth_ > 0 || e.sqlState() != QLatin1String("0A000")) throw;
+            return run(sql, params);
+        }
+    }();
+    into.start(SqlResult(PQcopyResult(r.handle(), PG_COPYRES_ATTRS)));
+    if (r.size() > 0) into.add(r.handle());
+}
+
 int Connection::execute(const QString& sql, const SqlParams& params) { return run(sql, params).rowsAffected(); }
 
 QVariant Connection::scalar(const QString& sql, const SqlParams& params)

@@ -164,6 +164,12 @@ public:
     // been read: rows taken before a failure are to be dropped. A failure of into itself is
     // thrown on once the answer is read, so the connection stays usable.
     void stream(const QString& sql, const SqlParams& params, RowReceiver& into);
+    // The few rows a key finds (a document's header, its lines), handed to into whole: sent as
+    // run() sends a statement, so that a read made again and again (every document a form
+    // shows) is kept prepared and not planned each time as a list's rows are. A kept statement
+    // the server no longer takes as prepared (its tables changed since) is sent afresh once,
+    // outside a transaction. Throws DbError as run() does.
+    void readByKey(const QString& sql, const SqlParams& params, RowReceiver& into);
     // Runs a statement and returns the number of rows it changed.
     int execute(const QString& sql, const SqlParams& params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.

@@ -123,10 +123,15 @@ struct ColumnsReading : RowReceiver {
 
 } // namespace
 
-void DataSet::open(const QString& sql, const SqlParams& params)
+void DataSet::open(const QString& sql, const SqlParams& params) { openRead(sql, params, false); }
+
+void DataSet::openByKey(const QString& sql, const SqlParams& params) { openRead(sql, params, true); }
+
+void DataSet::openRead(const QString& sql, const SqlParams& params, bool byKey)
 {
     ColumnsReading reading(*this);
-    conn().stream(sql, params, reading);
+    if (byKey) conn().readByKey(sql, params, reading);
+    else conn().stream(sql, params, reading);
     if (reading.appender) reading.appender->finish();
     QVector<FieldDef> fields = std::move(reading.fields);
     std::vector<DataColumn> columns = std::move(reading.columns);
@@ -141,6 +146,7 @@ void DataSet::open(const QString& sql, const SqlParams& params)
     beginResetModel();
     sql_ = sql;
     params_ = params;
+    byKey_ = byKey;
     fields_ = fields;
     columns_ = std::move(columns);
     nrows_ = n;
@@ -173,7 +179,7 @@ void DataSet::refresh()
     QVariant key;
     if (!keyField_.isEmpty() && cur_ >= 0) key = value(keyField_);
     const int oldRow = cur_;
-    open(sql_, params_);
+    openRead(sql_, params_, byKey_);
     if (key.isValid()) {
         const int r = findRow(keyField_, key);
         if (r >= 0) { moveTo(r); return; }

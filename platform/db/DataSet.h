@@ -55,6 +55,9 @@ public:
     // ---- reading
     // Runs the query and reads every row; the current row becomes the first. Throws DbError.
     void open(const QString& sql, const SqlParams& params = {});
+    // The same for the few rows a key finds (a document's header, its lines), read as
+    // Connection::readByKey reads them: kept prepared on the session, not planned each time.
+    void openByKey(const QString& sql, const SqlParams& params = {});
     // Re-runs the last query with its parameters, keeping sort and filter; tries to keep
     // the current row by the key field when one is set.
     void refresh();
@@ -185,6 +188,7 @@ Q_SIGNALS:
 
 private:
     Connection& conn() const;
+    void openRead(const QString& sql, const SqlParams& params, bool byKey);
     void rebuildOrder(bool keepCurrent);
     void moveTo(int row, bool force = false);
     QVariant cell(int phys, int col) const { return columns_[size_t(col)].value(phys); }
@@ -216,6 +220,7 @@ private:
     int editPhys_ = -1;
     QString sql_;
     SqlParams params_;
+    bool byKey_ = false;   // sql_ read by openByKey
     QString sort_;
     std::function<bool(const DataSet&, int)> filter_;
     QString updateTable_, keyField_;

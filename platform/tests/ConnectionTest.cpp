@@ -1,3 +1,4 @@
+#include "db/DataSet.h"
 #include "Relay.h"
 #include "TestSupport.h"
 
@@ -520,6 +521,50 @@ TEST_F(ConnectionTest, AConnectionOfItsOwnSessionKeepsItsStepsStatementsPrepared
     for (const char* name : {"b", "c", "b"}) EXPECT_GT(scalar(lookUp, {{QStringLiteral(":name"), QString::fromLatin1(name)}}).toInt(), 0);
     EXPECT_EQ(keptLookUps(), 1);
     EXPECT_EQ(scalar(lookUp, {{QStringLiteral(":name"), QStringLiteral("nobody")}}), QVariant());
+}
+
+// A document's header or lines, read again and again as forms show documents: kept prepared
+// from the second read on, and read afresh once its table has changed under the kept
+// statement (the server refuses a kept plan whose columns changed).
+TEST_F(ConnectionTest, AReadByKeyIsKeptPreparedAndReadAfreshWhenItsTableChanges)
+{
+    ASSERT_TRUE(db().ownsSession());
+    sql(QStringLiteral("INSERT INTO t (name, n) VALUES ('a', 1), ('b', 2), ('c', 2)"));
+    const QString read = QStringLiteral("SELECT * FROM t WHERE n = :n ORDER BY id");
+    auto kept = [&] {
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE 'SELECT * FROM t %'")).toInt();
+    };
+    auto names = [](const DataSet& d) {
+        QStringList out;
+        for (int row = 0; row < d.recordCount(); ++row) out << d.value(row, QStringLiteral("name")).toString();
+        return out.join(QLatin1Char(','));
+    };
+    DataSet listed(db()), byKey(db());
+    listed.open(read, {{QStringLiteral(":n"), 2}});
+    byKey.openByKey(read, {{QStringLiteral(":n"), 2}});
+    EXPECT_EQ(names(byKey), QStringLiteral("b,c"));
+    EXPECT_EQ(byKey.fieldNames(), listed.fieldNames());
+    EXPECT_EQ(kept(), 0) << "read once";
+    byKey.openByKey(read, {{QStringLiteral(":n"), 1}});
+    EXPECT_EQ(names(byKey), QStringLiteral("a"));
+    byKey.openByKey(read, {{QStringLiteral(":n"), 3}});
+    EXPECT_TRUE(byKey.isEmpty());
+    EXPECT_EQ(byKey.fieldNames(), listed.fieldNames()) << "no row, the columns all the same";
+    EXPECT_EQ(kept(), 1) << "kept from the second read on";
+
+    sql(QStringLiteral("ALTER TABLE t ADD COLUMN extra integer NOT NULL DEFAULT 7"));
+    byKey.openByKey(read, {{QStringLiteral(":n"), 2}});
+    EXPECT_EQ(names(byKey), QStringLiteral("b,c"));
+    EXPECT_EQ(byKey.value(0, QStringLiteral("extra")).toInt(), 7) << "the changed table read as it stands";
+    sql(QStringLiteral("UPDATE t SET extra = 8 WHERE name = 'c'"));
+    byKey.refresh();
+    EXPECT_EQ(byKey.value(1, QStringLiteral("extra")).toInt(), 8);
+
+    // inside a transaction the refusal cannot be sent past: it fails the transaction, as any
+    // statement's failure does
+    sql(QStringLiteral("ALTER TABLE t DROP COLUMN extra"));
+    Transaction tx(db());
+    EXPECT_THROW(byKey.openByKey(read, {{QStringLiteral(":n"), 2}}), DbError);
 }
 
 TEST_F(ConnectionTest, LostConnectionOutsideATransactionIsReportedThenReopened)

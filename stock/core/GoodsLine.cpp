@@ -235,13 +235,13 @@ void openStoredLines(DataSet& into, const LineTable& table, int document, const 
 {
     QString own;
     for (const QString& c : columns) own += QStringLiteral(", a.") + c;
-    into.open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
-                             " a.GoodsState, a.Amount, a.SalePrice, a.Notes")
-                  + own + QStringLiteral(" FROM ") + table.table
-                  + (knownGoodsOnly ? QStringLiteral(" a JOIN") : QStringLiteral(" a LEFT JOIN"))
-                  + QStringLiteral(" GoodsInfoList b ON b.GoodsCode = a.GoodsCode WHERE a.") + table.document
-                  + QStringLiteral(" = :r ORDER BY a.") + table.key,
-              {{QStringLiteral(":r"), document}});
+    into.openByKey(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
+                                  " a.GoodsState, a.Amount, a.SalePrice, a.Notes")
+                       + own + QStringLiteral(" FROM ") + table.table
+                       + (knownGoodsOnly ? QStringLiteral(" a JOIN") : QStringLiteral(" a LEFT JOIN"))
+                       + QStringLiteral(" GoodsInfoList b ON b.GoodsCode = a.GoodsCode WHERE a.") + table.document
+                       + QStringLiteral(" = :r ORDER BY a.") + table.key,
+                   {{QStringLiteral(":r"), document}});
 }
 
 namespace {

@@ -72,9 +72,9 @@ bool StockDocument::load(int InOutRecnum)
     if (inList_) inList_->setGoodsVersion(std::nullopt);
     // a pair is shown by its out row
     DataSet h(db());
-    h.open(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t")
-               + (kind_.paired() ? QStringLiteral(" AND (InOutFlags & %1) = %1").arg(stockflag::Outbound) : QString()),
-           {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
+    h.openByKey(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t")
+                    + (kind_.paired() ? QStringLiteral(" AND (InOutFlags & %1) = %1").arg(stockflag::Outbound) : QString()),
+                {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return false;
 
     StockHeader n;

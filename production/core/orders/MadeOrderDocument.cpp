@@ -74,9 +74,9 @@ bool MadeOrderDocument::load(int ScRecNum)
     // lines typed into a stored document ask for their goods
     lines_.setGoodsVersion(std::nullopt);
     DataSet h(db());
-    h.open(QStringLiteral("SELECT a.*, a.xmin::text AS RowVersion, g.SelfCode AS ProductCode FROM MadeInfoMaster a"
-                          " LEFT JOIN GoodsInfoList g ON g.GoodsCode = a.MadeGoodscode WHERE a.ScRecNum = :r AND a.InOutType = :t"),
-           {{QStringLiteral(":r"), ScRecNum}, {QStringLiteral(":t"), kind_.inOutType()}});
+    h.openByKey(QStringLiteral("SELECT a.*, a.xmin::text AS RowVersion, g.SelfCode AS ProductCode FROM MadeInfoMaster a"
+                               " LEFT JOIN GoodsInfoList g ON g.GoodsCode = a.MadeGoodscode WHERE a.ScRecNum = :r AND a.InOutType = :t"),
+                {{QStringLiteral(":r"), ScRecNum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return false;
 
     MadeHeader n;
