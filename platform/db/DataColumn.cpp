@@ -329,8 +329,24 @@ void DataColumn::removeRow(int row)
 
 void DataColumn::clear()
 {
-    // a fresh column of the same type: the typed store again after a degrade
-    *this = DataColumn(type_);
+    // A column of a handful of rows (a document's lines, emptied for the next document) keeps
+    // its room: the next rows go where these were, without asking for memory again. A long
+    // one gives its memory back, and one degraded to QVariants becomes a fresh typed column.
+    constexpr size_t keptRows = 64, keptBytes = 16 * 1024;
+    const bool small = store_ != Store::Variant && nulls_.capacity() <= keptRows && i32_.capacity() <= keptRows
+        && i64_.capacity() <= keptRows && f64_.capacity() <= keptRows && spans_.capacity() <= keptRows && heap_.capacity() <= keptBytes;
+    if (!small) {
+        *this = DataColumn(type_);
+        return;
+    }
+    rows_ = 0;
+    nulls_.clear();
+    i32_.clear();
+    i64_.clear();
+    f64_.clear();
+    heap_.clear();
+    spans_.clear();
+    garbage_ = 0;
 }
 
 DataColumn::Appender::Appender(std::vector<DataColumn>& columns, const pg_result* shape, QStringList names)

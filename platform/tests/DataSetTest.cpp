@@ -332,6 +332,34 @@ TEST(DataSetRows, ARowAppendedInMemoryKeepsEveryValueItWasGiven)
     EXPECT_EQ(ds.value(0, 2), code);
 }
 
+// A list emptied and filled again (the next document's lines, a list read again) holds only
+// the new rows: short and long lists, cells left NULL where the old rows had values, and a
+// column that had taken a value its type cannot hold.
+TEST(DataSetRows, AListEmptiedAndFilledAgainHoldsOnlyTheNewRows)
+{
+    for (const int rows : {3, 200}) {
+        DataSet ds;
+        ds.createFields({FieldDef::of(QStringLiteral("Name"), FieldType::String, 200), FieldDef::of(QStringLiteral("Amount"), FieldType::Money),
+                         FieldDef::of(QStringLiteral("Code"), FieldType::Integer)});
+        for (int r = 0; r < rows; ++r)
+            ds.appendRow({QStringLiteral("旧行%1").arg(r), Currency::fromInt(r + 1).toVariant(), r == 1 ? QVariant(QStringLiteral("x")) : QVariant(r)});
+        ds.clearRows();
+        EXPECT_EQ(ds.recordCount(), 0) << rows;
+        for (int r = 0; r < rows; ++r) {
+            const QVariant name = r % 2 ? QVariant() : QVariant(QStringLiteral("新%1").arg(r));
+            const QVariant code = r + 100;
+            ds.appendCells({{0, &name}, {2, &code}});
+        }
+        ASSERT_EQ(ds.recordCount(), rows);
+        for (int r = 0; r < rows; ++r) {
+            EXPECT_EQ(ds.value(r, 0).isValid(), r % 2 == 0) << rows << " " << r;
+            if (r % 2 == 0) EXPECT_EQ(ds.value(r, 0).toString(), QStringLiteral("新%1").arg(r)) << rows << " " << r;
+            EXPECT_FALSE(ds.value(r, 1).isValid()) << rows << " " << r;
+            EXPECT_EQ(ds.value(r, 2), QVariant(r + 100)) << rows << " " << r;
+        }
+    }
+}
+
 // A column is found by its name in the list asked, as the list stands now: after its columns
 // changed, in another list of other columns, and by a name changed since it was last asked for.
 TEST(DataSetRows, AColumnIsFoundByItsNameInTheColumnsAsTheyStand)
