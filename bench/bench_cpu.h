@@ -4,7 +4,8 @@
 // cluster on the same machine). A step's server process does nothing between its statements
 // but wait for the next, so what it used between the readings before and after a step is the
 // step's.
-//   - the client: getrusage(RUSAGE_THREAD), user + system, in microseconds;
+//   - the client: the thread's CPU clock (CLOCK_THREAD_CPUTIME_ID), user + system, in
+//     nanoseconds;
 //   - a process: /proc/<pid>/schedstat, its time on a processor in nanoseconds (a one-thread
 //     process, as every server process is), else /proc/<pid>/stat, utime + stime of all its
 //     threads in clock ticks (10 ms: good for a run of seconds, not for a step of 2 ms).
@@ -19,16 +20,19 @@
 #include <QList>
 #include <libpq-fe.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
-// This thread's CPU time in ms, user and system.
+// This thread's CPU time in ms, user and system, up to this moment. (getrusage's time of a
+// thread stands where the scheduler last took it, at the thread's last wait or tick: what the
+// thread ran since it last woke, the work on a step's answers, would count in a later reading.)
 inline double threadCpuMs()
 {
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // A file of /proc, whole (they are small and have no size to ask for).
