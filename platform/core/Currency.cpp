@@ -1,6 +1,7 @@
 #include "Currency.h"
 
 #include "Step.h"
+#include "Variants.h"
 
 #include <QChar>
 #include <algorithm>
@@ -255,9 +256,10 @@ bool plainNumber(const QString& t)
 
 Currency Currency::fromVariant(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) return {};
-    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
-    switch (v.metaType().id()) {
+    if (isNullValue(v)) return {};
+    const QMetaType type = typeOf(v);
+    if (type == QMetaType::fromType<Currency>()) return *static_cast<const Currency*>(v.constData());
+    switch (type.id()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short: case QMetaType::Bool:
         return fromInt(v.toLongLong());
     case QMetaType::ULongLong:

@@ -4,6 +4,7 @@
 #include "SqlText.h"
 
 #include "core/Currency.h"
+#include "core/Variants.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -72,15 +73,29 @@ void appendBytes(ValueBytes& out, const char* data, size_t n) { out.insert(out.e
 // their own: every step sends a dozen of them.
 char* digits(char* at, std::uint64_t n, int width = 1)
 {
+    // two digits a division
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
     char tmp[24];
-    int len = 0;
-    do {
-        tmp[len++] = char('0' + n % 10);
-        n /= 10;
-    } while (n);
-    while (len < width) tmp[len++] = '0';
-    while (len) *at++ = tmp[--len];
-    return at;
+    char* end = tmp + sizeof tmp;
+    char* p = end;
+    while (n >= 100) {
+        const unsigned r = unsigned(n % 100);
+        n /= 100;
+        *--p = pairs[2 * r + 1];
+        *--p = pairs[2 * r];
+    }
+    if (n >= 10) {
+        *--p = pairs[2 * n + 1];
+        *--p = pairs[2 * n];
+    } else {
+        *--p = char('0' + n);
+    }
+    while (end - p < width) *--p = '0';
+    const size_t len = size_t(end - p);
+    std::memcpy(at, p, len);
+    return at + len;
 }
 
 char* integerInto(char* at, qint64 n)
@@ -168,7 +183,7 @@ void utf8Into(ValueBytes& out, QStringView s, const QString& name, const QString
 Encoded encode(ValueBytes& out, const QVariant& v, const QString& name, const QString& sql)
 {
     Encoded e;
-    if (!v.isValid() || v.isNull()) {
+    if (isNullValue(v)) {
         e.null = true;
         return e;
     }
@@ -176,7 +191,7 @@ Encoded encode(ValueBytes& out, const QVariant& v, const QString& name, const QS
     // a number, date or time: written into a buffer of its own first, then appended
     char buf[64];
     char* at = nullptr;
-    const QMetaType type = v.metaType();
+    const QMetaType type = typeOf(v);
     if (type == QMetaType::fromType<Currency>()) {
         e.oid = NumericOid;
         at = currencyInto(buf, *static_cast<const Currency*>(v.constData()));

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "PgValues.h"
 #include "core/Currency.h"
+#include "core/Variants.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +14,7 @@ namespace {
 
 bool integral(const QVariant& v, std::int64_t& n)
 {
-    switch (v.metaType().id()) {
+    switch (typeOf(v).id()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
     case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long:
     case QMetaType::LongLong: case QMetaType::Bool:
@@ -31,7 +32,7 @@ bool integral(const QVariant& v, std::int64_t& n)
 // A null of any kind becomes the one NULL; money is always Currency.
 QVariant normalized(const QVariant& v, FieldType t)
 {
-    if (!v.isValid() || v.isNull()) return QVariant();
+    if (isNullValue(v)) return QVariant();
     if (t == FieldType::Money) return Currency::fromVariant(v).toVariant();
     return v;
 }
@@ -61,7 +62,7 @@ DataColumn::DataColumn(FieldType type) : type_(type)
 
 bool DataColumn::isNull(int row) const
 {
-    if (store_ == Store::Variant) return !var_[size_t(row)].isValid() || var_[size_t(row)].isNull();
+    if (store_ == Store::Variant) return isNullValue(var_[size_t(row)]);
     return nulls_[size_t(row)];
 }
 
@@ -108,7 +109,7 @@ bool DataColumn::money(int row, Currency& out) const
         return true;
     }
     const QVariant v = value(row);
-    if (!v.isValid() || v.isNull()) return false;
+    if (isNullValue(v)) return false;
     out = Currency::fromVariant(v);
     return true;
 }
@@ -121,12 +122,12 @@ void DataColumn::setValue(int row, const QVariant& v)
         return;
     }
     const bool wasNull = nulls_[r];
-    if (!v.isValid() || v.isNull()) {
+    if (isNullValue(v)) {
         if (store_ == Store::Bytes && !wasNull) garbage_ += spans_[r].length;
         nulls_[r] = true;
         return;
     }
-    const int id = v.metaType().id();
+    const int id = typeOf(v).id();
     std::int64_t n = 0;
     bool fits = true;
     bool null = false;

@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include "core/Variants.h"
+
 #include <climits>
 
 #include <QCollator>
@@ -12,7 +14,7 @@ namespace {
 
 int compareValues(const QVariant& a, const QVariant& b, FieldType t)
 {
-    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    const bool an = isNullValue(a), bn = isNullValue(b);
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
     switch (t) {
     case FieldType::Integer:
@@ -482,7 +484,7 @@ void DataSet::removePhysicalRow(int phys)
 QString DataSet::asString(const QString& field) const
 {
     const QVariant v = value(field);
-    if (!v.isValid() || v.isNull()) return QString();
+    if (isNullValue(v)) return QString();
     if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toString(4);
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -512,7 +514,7 @@ QDate DataSet::asDate(const QString& field) const { return value(field).toDate()
 
 QString DataSet::formatValue(const QVariant& v, FieldType type, const QString& format)
 {
-    if (!v.isValid() || v.isNull()) return QString();
+    if (isNullValue(v)) return QString();
     switch (type) {
     case FieldType::Money:
     case FieldType::Float:
@@ -658,7 +660,7 @@ void DataSet::writeRow(int phys, bool insert)
             continue;
         const QVariant v = cell(phys, c);
         if (insert) {
-            if (!v.isValid() || v.isNull()) continue;
+            if (isNullValue(v)) continue;
         } else if (c < original.size()) {
             const QVariant& o = original[c];
             const bool same = (o.isNull() && v.isNull())
@@ -801,7 +803,7 @@ void DataSet::appendRow(const QVariantList& values)
     appendEmptyRow();
     // the new row's cells are NULL already
     for (int c = 0; c < ncols_ && c < values.size(); ++c)
-        if (const QVariant& v = values[c]; v.isValid() && !v.isNull()) setCell(p, c, v);
+        if (const QVariant& v = values[c]; !isNullValue(v)) setCell(p, c, v);
     showAppended(p);
 }
 
@@ -889,8 +891,8 @@ int DataSet::findRow(const QString& field, const QVariant& value) const
     if (c < 0) return -1;
     for (int r = 0; r < order_.size(); ++r) {
         const QVariant v = cell(order_[r], c);
-        if (v.isNull() || !v.isValid()) {
-            if (value.isNull() || !value.isValid()) return r;
+        if (isNullValue(v)) {
+            if (isNullValue(value)) return r;
             continue;
         }
         if (compareValues(v, value, fields_[c].type) == 0
@@ -1102,7 +1104,7 @@ QVariant DataSet::data(const QModelIndex& idx, int role) const
     case Qt::DisplayRole:
         return formatValue(v, f.type, f.displayFormat);
     case Qt::EditRole:
-        if (f.type == FieldType::Money && v.isValid() && !v.isNull()) return Currency::fromVariant(v).toString(4);
+        if (f.type == FieldType::Money && !isNullValue(v)) return Currency::fromVariant(v).toString(4);
         return v;
     case Qt::TextAlignmentRole:
         switch (f.type) {

@@ -701,7 +701,7 @@ StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, c
     w.sql = texts.text(shape, headerText);
     SqlParams& params = w.params;
     params.reserve(cols.size() + 2);
-    for (int i = 0; i < cols.size(); ++i) params.add(p("v", i), values[i]);
+    for (int i = 0; i < cols.size(); ++i) params.add(p("v", i), std::move(values[i]));
     if (drawn) params.add(QStringLiteral(":nk"), kind_.numberingKind());
     if (recnum > 0) params.add(QStringLiteral(":r"), recnum);
     return w;
