@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/Variants.h"
 #include "db/DataSet.h"
 
 #include <QSignalSpy>
@@ -330,6 +331,30 @@ TEST(DataSetRows, ARowAppendedInMemoryKeepsEveryValueItWasGiven)
     ds.appendCells({{2, &code}});
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.value(0, 2), code);
+}
+
+// A value's NULL and type as read inline answer as Qt's own accessors: no value, a value of a
+// type without one, null pointers and values of every kind a list or a statement holds.
+TEST(DataSetRows, AValueIsNullAsQtCountsIt)
+{
+    QObject owner;
+    const QVariant values[] = {QVariant(),
+                               QVariant(QMetaType::fromType<int>()),
+                               QVariant(QMetaType::fromType<QString>()),
+                               QVariant(QString()),
+                               QVariant(QString(QLatin1String(""))),
+                               QVariant::fromValue(static_cast<QObject*>(nullptr)),
+                               QVariant::fromValue(&owner),
+                               QVariant::fromValue(nullptr),
+                               QVariant(0),
+                               QVariant(QDateTime()),
+                               Currency().toVariant(),
+                               QVariant(QByteArray())};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const QVariant& v = values[i];
+        EXPECT_EQ(isNullValue(v), !v.isValid() || v.isNull()) << i;
+        EXPECT_EQ(typeOf(v), v.metaType()) << i;
+    }
 }
 
 // A list emptied and filled again (the next document's lines, a list read again) holds only
