@@ -48,6 +48,7 @@ constexpr Oid DateOid = 1082;
 constexpr Oid TimeOid = 1083;
 constexpr Oid TimestampOid = 1114;
 constexpr Oid ByteaOid = 17;
+constexpr Oid JsonOid = 114;
 
 // One value as it goes to the server: its bytes are at offset in the statement's buffer of
 // values (Connection::Statement::bytes), followed by a NUL, as libpq reads a value in text form.
@@ -59,10 +60,64 @@ struct Encoded {
 };
 
 // The values' bytes of a statement, one after the other: appended to where there is room,
-// without a call a value.
-using ValueBytes = std::vector<char>;
+// without a call a value, and the room a text may take not cleared before it is written.
+class ValueBytes {
+public:
+    ValueBytes() = default;
+    ValueBytes(const ValueBytes& o) { append(o.data(), o.size()); }
+    ValueBytes& operator=(const ValueBytes& o)
+    {
+        if (this != &o) {
+            size_ = 0;
+            append(o.data(), o.size());
+        }
+        return *this;
+    }
+    ValueBytes(ValueBytes&& o) noexcept : bytes_(std::move(o.bytes_)), size_(o.size_), room_(o.room_) { o.size_ = o.room_ = 0; }
+    ValueBytes& operator=(ValueBytes&& o) noexcept
+    {
+        bytes_ = std::move(o.bytes_);
+        size_ = o.size_;
+        room_ = o.room_;
+        o.size_ = o.room_ = 0;
+        return *this;
+    }
+    size_t size() const { return size_; }
+    char* data() { return bytes_.get(); }
+    const char* data() const { return bytes_.get(); }
+    void reserve(size_t n)
+    {
+        if (n > room_) grow(n);
+    }
+    // n more bytes at the end, to be written by the caller: where they start
+    char* extend(size_t n)
+    {
+        if (n > room_ - size_) grow(std::max({size_ + n, room_ * 2, size_t(256)}));
+        char* at = bytes_.get() + size_;
+        size_ += n;
+        return at;
+    }
+    // the bytes from n on dropped again (what extend gave beyond what was written)
+    void truncate(size_t n) { size_ = std::min(size_, n); }
+    void append(const char* data, size_t n)
+    {
+        if (n) std::memcpy(extend(n), data, n);
+    }
+    void push_back(char c) { *extend(1) = c; }
 
-void appendBytes(ValueBytes& out, const char* data, size_t n) { out.insert(out.end(), data, data + n); }
+private:
+    void grow(size_t n)
+    {
+        std::unique_ptr<char[]> more(new char[n]);
+        if (size_) std::memcpy(more.get(), bytes_.get(), size_);
+        bytes_ = std::move(more);
+        room_ = n;
+    }
+    std::unique_ptr<char[]> bytes_;
+    size_t size_ = 0, room_ = 0;
+};
+
+void appendBytes(ValueBytes& out, const char* data, size_t n) { out.append(data, n); }
 
 [[noreturn]] void refuse(const QString& name, const QString& why, const QString& sql)
 {
@@ -154,9 +209,7 @@ char* currencyInto(char* at, const Currency& c)
 // refused for that first.
 void utf8Into(ValueBytes& out, QStringView s, const QString& name, const QString& sql)
 {
-    const size_t start = out.size();
-    out.resize(start + size_t(s.size()) * 3 + 1);   // the most a UTF-16 unit takes (a pair takes 4 for 2)
-    char* at = out.data() + start;
+    char* at = out.extend(size_t(s.size()) * 3 + 1);   // the most a UTF-16 unit takes (a pair takes 4 for 2)
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i].unicode();
@@ -176,7 +229,7 @@ void utf8Into(ValueBytes& out, QStringView s, const QString& name, const QString
         }
     }
     *at++ = '\0';
-    out.resize(size_t(at - out.data()));
+    out.truncate(size_t(at - out.data()));
 }
 
 // Encodes v at the end of out, each value written straight into the statement's one buffer.
@@ -195,6 +248,13 @@ Encoded encode(ValueBytes& out, const QVariant& v, const QString& name, const QS
     if (type == QMetaType::fromType<Currency>()) {
         e.oid = NumericOid;
         at = currencyInto(buf, *static_cast<const Currency*>(v.constData()));
+    } else if (type == QMetaType::fromType<SqlJson>()) {
+        e.oid = JsonOid;
+        const QByteArray& text = static_cast<const SqlJson*>(v.constData())->text;
+        appendBytes(out, text.constData(), size_t(text.size()));
+        out.push_back('\0');
+        e.length = text.size();
+        return e;
     } else {
         switch (type.id()) {
         case QMetaType::Bool:
@@ -292,6 +352,29 @@ Encoded encode(ValueBytes& out, const QVariant& v, const QString& name, const QS
     utf8Into(out, v.toString(), name, sql);
     e.length = qsizetype(out.size()) - e.offset - 1;
     return e;
+}
+
+// How many bytes p holds as the characters of a JSON string (without its quotes), and
+// those characters written at out (room for 6 a byte).
+bool jsonNeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+char* jsonStringInto(char* out, const char* p, size_t n)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (!jsonNeedsEscape(c)) {
+            *out++ = char(c);
+        } else if (c == '"' || c == '\\') {
+            *out++ = '\\';
+            *out++ = char(c);
+        } else {
+            const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            std::memcpy(out, esc, 6);
+            out += 6;
+        }
+    }
+    return out;
 }
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
@@ -592,27 +675,30 @@ const TextTemplate& templateOf(const QString& sql)
 // that stands alone before IS [NOT] NULL and holds text or NULL gets a parameter of type
 // text of its own for that test, because the server cannot tell the type of an untyped
 // value from a null test alone (and the test only asks whether the value is there).
-void Connection::translate(const QString& sql, const SqlParams& params, Statement& st)
+void Connection::translate(const QString& sql, const SqlParams& params, Statement& st, const SqlParams* tail)
 {
-    if (params.isEmpty()) {
+    if (params.isEmpty() && (!tail || tail->isEmpty())) {
         st.simple = true;
         st.text = sql.toUtf8();
         return;
     }
     const TextTemplate& t = templateOf(sql);
-    const auto& items = params.items();
-    const qsizetype n = items.size();
+    // the values of params, then those of tail
+    const auto& head = params.items();
+    const qsizetype headSize = qsizetype(head.size());
+    const qsizetype n = headSize + (tail ? qsizetype(tail->items().size()) : 0);
+    auto item = [&](qsizetype i) -> const SqlParams::Item& { return i < headSize ? head[size_t(i)] : tail->items()[size_t(i - headSize)]; };
     st.reserve(n);
 
     // the same names as the last time: the same values in the same places, each encoded once
     if (t.last && t.last->names.size() == size_t(n)) {
         bool same = true;
-        for (qsizetype i = 0; same && i < n; ++i) same = sameText(t.last->names[size_t(i)], items[i].first);
+        for (qsizetype i = 0; same && i < n; ++i) same = sameText(t.last->names[size_t(i)], item(i).first);
         if (same) {
             QVarLengthArray<int, 32> number(n, 0);
             for (size_t k = 0; k < t.placeholders.size(); ++k) {
-                const int item = t.last->itemOf[k];
-                if (!number[item]) number[item] = st.add(encode(st.bytes, items[item].second, t.placeholders[k].written, sql));
+                const int at = t.last->itemOf[k];
+                if (!number[at]) number[at] = st.add(encode(st.bytes, item(at).second, t.placeholders[k].written, sql));
             }
             st.text = t.last->text;
             st.textHash = t.last->textHash;
@@ -624,15 +710,15 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     // each value encoded once, when a placeholder first needs it (its bytes stay in the
     // statement's buffer, also where only its null test's probe is sent)
     std::vector<std::optional<Encoded>> encoded(static_cast<size_t>(n));
-    auto encodedOf = [&](int item, const TextTemplate::Placeholder& ph) -> const Encoded& {
-        std::optional<Encoded>& e = encoded[size_t(item)];
-        if (!e) e = encode(st.bytes, items[item].second, ph.written, sql);
+    auto encodedOf = [&](int at, const TextTemplate::Placeholder& ph) -> const Encoded& {
+        std::optional<Encoded>& e = encoded[size_t(at)];
+        if (!e) e = encode(st.bytes, item(at).second, ph.written, sql);
         return *e;
     };
     // the value of a name: the last one given under it
     std::vector<QStringView> names(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
-        const QString& name = items[i].first;
+        const QString& name = item(i).first;
         names[size_t(i)] = name.startsWith(QLatin1Char(':')) ? QStringView(name).mid(1) : QStringView(name);
     }
     auto itemOf = [&names](const QString& name) {
@@ -649,11 +735,11 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     out.reserve(t.length + qsizetype(t.placeholders.size()) * 4);
     for (size_t k = 0; k < t.placeholders.size(); ++k) {
         const TextTemplate::Placeholder& ph = t.placeholders[k];
-        const int item = itemOf(ph.name);
-        if (item < 0) throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + ph.written, QString(), sql);
-        placeOf[k] = item;
-        Slot& slot = values[size_t(item)];
-        const Encoded& e = encodedOf(item, ph);
+        const int at = itemOf(ph.name);
+        if (at < 0) throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + ph.written, QString(), sql);
+        placeOf[k] = at;
+        Slot& slot = values[size_t(at)];
+        const Encoded& e = encodedOf(at, ph);
         int pos;
         if (e.oid == UnknownOid && ph.aloneBeforeNullTest) {
             if (!slot.probe) {
@@ -678,12 +764,121 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     if (!t.anyNullTest) {
         TextTemplate::Rendering r;
         r.names.reserve(size_t(n));
-        for (const auto& item : items) r.names.push_back(item.first);
+        for (qsizetype i = 0; i < n; ++i) r.names.push_back(item(i).first);
         r.itemOf = std::move(placeOf);
         r.text = st.text;
         r.textHash = st.textHash = qHash(st.text);
         t.last = std::move(r);
     }
+}
+
+SqlRows::SqlRows(const QStringList& columns)
+{
+    // the keys of the last column lists met: a kind's lines bring the same columns every time
+    using Keys = std::vector<std::string>;
+    thread_local std::vector<std::pair<QStringList, std::shared_ptr<const Keys>>> made;
+    for (const auto& [names, keys] : made)
+        if (sameTexts(names, columns)) {
+            keys_ = keys;
+            break;
+        }
+    if (!keys_) {
+        auto keys = std::make_shared<Keys>();
+        for (const QString& c : columns) {
+            const QByteArray name = c.toLower().toUtf8();
+            std::string key(size_t(name.size()) * 6 + 3, '\0');
+            char* at = key.data();
+            *at++ = '"';
+            at = jsonStringInto(at, name.constData(), size_t(name.size()));
+            *at++ = '"';
+            *at++ = ':';
+            key.resize(size_t(at - key.data()));
+            keys->push_back(std::move(key));
+        }
+        if (made.size() >= 32) made.clear();
+        made.emplace_back(columns, keys);
+        keys_ = std::move(keys);
+    }
+    *extend(1) = '[';
+}
+
+char* SqlRows::extend(size_t n)
+{
+    if (n > room_ - size_) {
+        const size_t room = std::max({size_ + n, room_ * 2, size_t(1024)});
+        std::unique_ptr<char[]> more(new char[room]);
+        if (size_) std::memcpy(more.get(), text_.get(), size_);
+        text_ = std::move(more);
+        room_ = room;
+    }
+    char* at = text_.get() + size_;
+    size_ += n;
+    return at;
+}
+
+void SqlRows::add(const QVariant* values, qsizetype count)
+{
+    const std::vector<std::string>& keys = *keys_;
+    if (count != qsizetype(keys.size()))
+        throw DbError(DbError::Statement, QStringLiteral("a row of %1 values for %2 columns").arg(count).arg(keys.size()));
+    thread_local ValueBytes scratch;
+    const size_t start = size_;
+    try {
+        *extend(1) = rows_ ? ',' : '{';
+        if (rows_) *extend(1) = '{';
+        for (qsizetype i = 0; i < count; ++i) {
+            const std::string& key = keys[size_t(i)];
+            scratch.truncate(0);
+            const Encoded e = encode(scratch, values[i], QString(), QString());
+            const char* bytes = scratch.data() + e.offset;
+            // the most the value takes: its key, a comma, quotes, and 6 bytes a byte escaped
+            // (bytes as hex: 2 a byte after "\\x")
+            char* at = extend(key.size() + 8 + size_t(e.null ? 4 : e.length * 6));
+            if (i) *at++ = ',';
+            std::memcpy(at, key.data(), key.size());
+            at += key.size();
+            if (e.null) {
+                std::memcpy(at, "null", 4);
+                at += 4;
+            } else if (e.binary) {
+                // bytes as the server reads bytea from text
+                static constexpr char hex[] = "0123456789abcdef";
+                std::memcpy(at, "\"\\\\x", 4);
+                at += 4;
+                for (qsizetype b = 0; b < e.length; ++b) {
+                    const unsigned char c = static_cast<unsigned char>(bytes[b]);
+                    *at++ = hex[c >> 4];
+                    *at++ = hex[c & 15];
+                }
+                *at++ = '"';
+            } else {
+                *at++ = '"';
+                at = jsonStringInto(at, bytes, size_t(e.length));
+                *at++ = '"';
+            }
+            size_ = size_t(at - text_.get());
+        }
+        *extend(1) = '}';
+    } catch (const DbError&) {
+        size_ = start;
+        // refused again, now with the value's column and row
+        for (qsizetype i = 0; i < count; ++i) {
+            scratch.truncate(0);
+            const std::string& key = keys[size_t(i)];
+            encode(scratch, values[i], QString::fromUtf8(key.data() + 1, qsizetype(key.size()) - 3) + QStringLiteral(" of row %1").arg(rows_ + 1),
+                   QString());
+        }
+        throw;
+    }
+    ++rows_;
+}
+
+QVariant SqlRows::toVariant() const
+{
+    QByteArray text(qsizetype(size_) + 1, Qt::Uninitialized);
+    std::memcpy(text.data(), text_.get(), size_);
+    text[qsizetype(size_)] = ']';
+    return QVariant::fromValue(SqlJson{std::move(text)});
 }
 
 QString SqlParams::numbered(const char* name, int i)
@@ -1876,6 +2071,7 @@ void Connection::fenceStatement(qint64 n, bool sweep, Statement& st)
 
 void Connection::addFenceParams(SqlParams& p, qint64 n) const
 {
+    p.reserve(qsizetype(p.items().size()) + 2);
     p.add(QStringLiteral(":fence_t"), fenceToken_).add(QStringLiteral(":fence_n"), n);
 }
 
@@ -1936,9 +2132,9 @@ SqlResult Connection::commitWith(const QString& sql, const SqlParams& params)
             translate(sql, params, st);
             fenceStatement(n, false, fence);
         } else {
-            SqlParams p = params;
-            addFenceParams(p, n);
-            translate(fenced, p, st);
+            SqlParams fenceValues;
+            addFenceParams(fenceValues, n);
+            translate(fenced, params, st, &fenceValues);
         }
         writes.swap(deferred_);
         readyToSend(sql);   // a session the server ended meanwhile is replaced here

@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     SqlParams(std::initializer_list<Item> list) : items_(list) {}
     SqlParams& add(QString name, QVariant value)
     {
+        // room for a statement's usual dozen at the first value, not a move at every doubling
+        if (items_.size() == items_.capacity()) items_.reserve(std::max<size_t>(16, items_.size() * 2));
         items_.emplace_back(std::move(name), std::move(value));
         return *this;
     }
@@ -91,6 +94,36 @@ public:
 
 private:
     std::vector<Item> items_;
+};
+
+// The text of a list of rows as one value of a statement (SqlRows::toVariant).
+struct SqlJson {
+    QByteArray text;   // UTF-8
+};
+Q_DECLARE_METATYPE(SqlJson)
+
+// A list of rows sent as one value instead of a value a cell: a JSON array with an object a
+// row, each value under its column's name in lower case, written as the text it would go as
+// on its own (NULL as null). The server reads the rows as a table's own with
+//   json_populate_recordset(NULL::table, CAST(:rows AS json)) WITH ORDINALITY x
+// each cell as its column's type reads that text, and x.ordinality their order. A value that
+// cannot be sent is refused when it is added, with a DbError naming its column and row.
+class SqlRows {
+public:
+    // columns: names of the table's columns (unquoted, so lower case to the server)
+    explicit SqlRows(const QStringList& columns);
+    // The next row: one value a column, in the columns' order.
+    void add(const QVariant* values, qsizetype count);
+    int size() const { return rows_; }
+    QVariant toVariant() const;
+
+private:
+    char* extend(size_t n);   // n more bytes at the end of text, to be written
+
+    std::shared_ptr<const std::vector<std::string>> keys_;   // "\"name\":" of each column
+    std::unique_ptr<char[]> text_;   // the rows so far, without the closing bracket
+    size_t size_ = 0, room_ = 0;
+    int rows_ = 0;
 };
 
 // Asks the server to cancel the statement a connection is running; may be called from any
@@ -290,7 +323,8 @@ private:
     struct Statement;
     struct Queued;
     struct Sent;
-    static void translate(const QString& sql, const SqlParams& params, Statement& st);
+    // tail: further values after params' (the commit's fence row), without a copy of params
+    static void translate(const QString& sql, const SqlParams& params, Statement& st, const SqlParams* tail = nullptr);
     // Sends one statement with its values in the one round trip it costs: by the name the
     // session keeps it under (prepared first where it is new), with the question for the
     // transaction's id while that is open, and, with ahead, the transaction's deferred writes

@@ -260,6 +260,7 @@ QString lowerName(const QString& name)
 void DataSet::reindex()
 {
     ++fieldsVersion_;
+    asked_ = {};
     // The indexes of the last columns met, shared: the same columns come again and again (a
     // document's lines at every document, a statement's answer at every reading).
     struct Made {
@@ -306,9 +307,15 @@ void DataSet::reindex()
 
 int DataSet::fieldIndex(const QString& name) const
 {
+    const QChar* at = name.constData();
+    for (const AskedName& a : asked_)
+        if (a.name.constData() == at && a.name.size() == name.size() && !a.name.isNull()) return a.column;
     // a name as the columns spell it (the usual case), else without regard to case
-    if (const auto it = exact_.constFind(name); it != exact_.constEnd()) return *it;
-    return index_.value(lowerName(name), -1);
+    int column;
+    if (const auto it = exact_.constFind(name); it != exact_.constEnd()) column = *it;
+    else column = index_.value(lowerName(name), -1);
+    if (!name.isNull()) asked_[askedNext_++ % asked_.size()] = {name, column};
+    return column;
 }
 
 QStringList DataSet::fieldNames() const

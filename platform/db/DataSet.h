@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -206,6 +207,15 @@ private:
     QVector<FieldDef> fields_;
     QHash<QString, int> index_;      // lower-case name -> column
     QHash<QString, int> exact_;      // the column's own name -> column
+    // The names last asked for (fieldIndex), found again by where their characters lie: a
+    // step names the same few columns by the same constants, row after row. Each entry keeps
+    // its name, so the characters there stay these.
+    struct AskedName {
+        QString name;
+        int column = -1;
+    };
+    mutable std::array<AskedName, 8> asked_;
+    mutable unsigned askedNext_ = 0;
     int fieldsVersion_ = 0;
     int ncols_ = 0;
     std::vector<DataColumn> columns_;   // one per field, physical rows

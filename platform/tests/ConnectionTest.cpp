@@ -97,21 +97,33 @@ TEST_F(ConnectionTest, HostileValuesRoundTripOrAreRefused)
         {"NaN", "amount", std::numeric_limits<double>::quiet_NaN(), true},
         {"infinity", "amount", std::numeric_limits<double>::infinity(), true},
     };
+    // each value on its own, and as the cell of a list of rows sent as one value (SqlRows)
+    for (const bool asRows : {false, true})
     for (const Case& c : cases) {
         const QString column = QString::fromLatin1(c.column);
-        const QString insert = QStringLiteral("INSERT INTO t (%1) VALUES (:v) RETURNING %1").arg(column);
+        const QString insert = asRows ? QStringLiteral("INSERT INTO t (%1) SELECT x.%1 FROM json_populate_recordset(NULL::t, CAST(:v AS json))"
+                                                       " WITH ORDINALITY x ORDER BY x.ordinality RETURNING %1")
+                                            .arg(column)
+                                      : QStringLiteral("INSERT INTO t (%1) VALUES (:v) RETURNING %1").arg(column);
+        auto value = [&] {
+            if (!asRows) return c.value;
+            SqlRows rows({column});
+            rows.add(&c.value, 1);
+            return rows.toVariant();
+        };
         if (c.refused) {
             try {
-                db().run(insert, {{QStringLiteral(":v"), c.value}});
+                db().run(insert, {{QStringLiteral(":v"), value()}});
                 ADD_FAILURE() << c.label << " was not refused";
             } catch (const DbError& e) {
-                EXPECT_TRUE(e.message().contains(QLatin1String(":v"))) << c.label << ": " << e.message().toStdString();
+                const QString named = asRows ? column + QStringLiteral(" of row 1") : QStringLiteral(":v");
+                EXPECT_TRUE(e.message().contains(named)) << c.label << ": " << e.message().toStdString();
                 EXPECT_EQ(e.kind(), DbError::BadValue) << c.label;
             }
             continue;
         }
-        SqlResult r = db().run(insert, {{QStringLiteral(":v"), c.value}});
-        ASSERT_TRUE(r.next()) << c.label;
+        SqlResult r = db().run(insert, {{QStringLiteral(":v"), value()}});
+        ASSERT_TRUE(r.next()) << c.label << (asRows ? " (rows)" : "");
         const QVariant back = r.value(0);
         if (!c.value.isValid()) {
             EXPECT_TRUE(r.isNull(0)) << c.label;
@@ -130,6 +142,40 @@ TEST_F(ConnectionTest, HostileValuesRoundTripOrAreRefused)
         sql(QStringLiteral("DELETE FROM t"));
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 't'")).toInt(), 1);
+}
+
+TEST_F(ConnectionTest, RowsSentAsOneValueKeepTheirOrderAndWidth)
+{
+    SqlRows rows({QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("N")});
+    const QVariant first[] = {QStringLiteral("a \"b\" \\c\n"), Currency::parse(QStringLiteral("1.5"))->toVariant(), 3};
+    const QVariant second[] = {QVariant(), QVariant(), QVariant()};
+    const QVariant third[] = {QStringLiteral("砖\t"), Currency::parse(QStringLiteral("-0.0001"))->toVariant(), -7};
+    for (const auto* row : {first, second, third}) rows.add(row, 3);
+    EXPECT_THROW(rows.add(first, 2), DbError);   // a row of another width is none of the list
+    EXPECT_EQ(rows.size(), 3);
+    SqlResult r = db().run(QStringLiteral("INSERT INTO t (name, amount, n) SELECT x.Name, x.Amount, x.N"
+                                          " FROM json_populate_recordset(NULL::t, CAST(:rows AS json)) WITH ORDINALITY x"
+                                          " ORDER BY x.ordinality RETURNING id, name, amount, n"),
+                           {{QStringLiteral(":rows"), rows.toVariant()}});
+    int lastId = 0;
+    for (const auto* row : {first, second, third}) {
+        ASSERT_TRUE(r.next());
+        EXPECT_GT(r.value(0).toInt(), lastId);   // written in the order given
+        lastId = r.value(0).toInt();
+        EXPECT_EQ(r.isNull(1), !row[0].isValid());
+        if (row[0].isValid()) EXPECT_EQ(r.value(1).toString(), row[0].toString());
+        if (row[1].isValid()) EXPECT_EQ(Currency::fromVariant(r.value(2)), Currency::fromVariant(row[1]));
+        else EXPECT_TRUE(r.isNull(2));
+        if (row[2].isValid()) EXPECT_EQ(r.value(3).toInt(), row[2].toInt());
+        else EXPECT_TRUE(r.isNull(3));
+    }
+    EXPECT_FALSE(r.next());
+    // no rows: an empty list
+    SqlRows none({QStringLiteral("n")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM json_populate_recordset(NULL::t, CAST(:rows AS json))"),
+                     {{QStringLiteral(":rows"), none.toVariant()}})
+                  .toInt(),
+              0);
 }
 
 TEST_F(ConnectionTest, PlaceholdersAreFoundOnlyInCode)

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <mutex>
 
@@ -83,6 +84,14 @@ bool plainNumber(const QString& code)
     return true;
 }
 
+// A number in plain ASCII as the list keeps it: in lower case.
+QString lowerNumber(const QString& code)
+{
+    for (const QChar c : code)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') return code.toLower();
+    return code;
+}
+
 // The goods list at the database's version now, read when the one kept stands at another
 // than known (the version its document started at). Returns the version read, none when
 // the list is of no use (too long, or the server lowers letters otherwise).
@@ -135,7 +144,7 @@ Result<LineFieldValues> goodsLineValues(Connection& db, const TypedLine& line, c
         // a list read anew is newer than the version the document knew: it knows that one
         if (const std::optional<qint64> read = known->version ? readGoodsList(db, list, *known->version) : std::nullopt) {
             if (read != known->version) *known = {read, std::chrono::steady_clock::now()};
-            const auto found = list.byNumber.constFind(line.code.toLower());
+            const auto found = list.byNumber.constFind(lowerNumber(line.code));
             if (found != list.byNumber.cend()) {
                 for (size_t at = 0; at < 7; ++at) values[at] = found.value()[at];
                 return values;
@@ -320,7 +329,7 @@ StepResult keepLineGoods(Connection& db, DataSet& list, const QString& grid)
 namespace {
 
 // What decides the text of a lines write: the table, the columns each line brings, the cost
-// and computed columns, and how many lines.
+// and computed columns (not how many lines: they go as one value).
 struct LinesShape {
     LineTable table;
     QStringList own;
@@ -328,79 +337,41 @@ struct LinesShape {
     QStringList computedColumns;
     QString computedRows;
     QString documentKey;   // the SQL of the document's key: ":r", or what the writer gave
-    int lines = 0;
 
     bool operator==(const LinesShape& o) const
     {
-        return lines == o.lines && cost == o.cost && keys == o.keys && computed == o.computed && sameText(documentKey, o.documentKey)
+        return cost == o.cost && keys == o.keys && computed == o.computed && sameText(documentKey, o.documentKey)
                && sameText(table.table, o.table.table)
                && sameText(table.document, o.table.document) && sameText(table.key, o.table.key) && sameTexts(own, o.own)
                && sameTexts(computedColumns, o.computedColumns) && sameText(computedRows, o.computedRows);
     }
 };
 
-// The names of line i's values: goods, state, quantity, price, note, then its own columns
-// (":x" numbered across the lines).
-QString lineValueName(int column, int line, int ownColumns)
-{
-    static const char* const stems[] = {"g", "st", "a", "p", "n"};
-    return column < 5 ? lineParam(stems[column], line) : lineParam("x", line * ownColumns + column - 5);
-}
-
 QString linesText(const LinesShape& s)
 {
     const QStringList& own = s.own;
-    const int ownColumns = int(own.size()) - 5;
-    QVector<QStringList> rows;
-    rows.reserve(s.lines);
-    for (int i = 0; i < s.lines; ++i) {
-        QStringList v;
-        for (int c = 0; c < own.size(); ++c) v << lineValueName(c, i, ownColumns);
-        rows << v;
-    }
     QStringList cols{s.table.document, QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"),
                      QStringLiteral("SalePrice")};
     if (s.cost) cols << QStringLiteral("CBPrice");
     cols += own.mid(4);
-
-    QString sql;
-    if (!s.computed && !s.cost) {
-        // the lines as the statement's own values: the server reads each as its column's type
-        QStringList values;
-        for (const QStringList& v : rows) {
-            QStringList row{s.documentKey};
-            row += v;
-            values << QLatin1Char('(') + row.join(QLatin1String(", ")) + QLatin1Char(')');
-        }
-        sql = QStringLiteral("INSERT INTO ") + s.table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
-              + QStringLiteral(") VALUES ") + values.join(QLatin1String(", "));
-    } else {
-        // The lines come as a list x whose first row, left out, is the table's own typed nulls:
-        // the values that follow take each column's type from it, as they would in a VALUES of
-        // the insert itself. The cost is one call for all lines (a SQL function called from six
-        // places of one statement is planned six times at every execution). The computed
-        // columns' sub-select runs for each line, reading its values (a line it gives no row
-        // for is written all the same, those columns empty).
-        const bool computed = s.computed;
-        QStringList typed{QStringLiteral("-1")};
-        for (const QString& c : own) typed << QLatin1String("(NULL::") + s.table.table + QLatin1String(").") + c;
-        QStringList values{QLatin1Char('(') + typed.join(QLatin1String(", ")) + QLatin1Char(')')};
-        for (int i = 0; i < rows.size(); ++i)
-            values << QLatin1Char('(') + QString::number(i) + QLatin1String(", ") + rows[i].join(QLatin1String(", ")) + QLatin1Char(')');
-        QStringList select{s.documentKey};
-        for (int i = 0; i < 4; ++i) select << QStringLiteral("x.") + own[i];
-        if (s.cost) select << QStringLiteral("dbo.fn_StoreNumber_CB(:s, x.GoodsCode, x.GoodsState, x.Amount)");
-        for (int i = 4; i < own.size(); ++i) select << QStringLiteral("x.") + own[i];
-        if (computed) {
-            for (const QString& c : s.computedColumns) select << QStringLiteral("k.") + c;
-            cols += s.computedColumns;
-        }
-        sql = QStringLiteral("INSERT INTO ") + s.table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
-              + QStringLiteral(") SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM (VALUES ")
-              + values.join(QLatin1String(", ")) + QStringLiteral(") x(n, ") + own.join(QLatin1String(", ")) + QLatin1Char(')')
-              + (computed ? QStringLiteral(" LEFT JOIN LATERAL (") + s.computedRows + QStringLiteral(") k ON true") : QString())
-              + QStringLiteral(" WHERE x.n >= 0 ORDER BY x.n");
+    // The lines come as one value, a list x of the table's own rows, each cell read as its
+    // column's type, in the order given (SqlRows). The cost is one call for all lines (a SQL
+    // function called from six places of one statement is planned six times at every
+    // execution). The computed columns' sub-select runs for each line, reading its values (a
+    // line it gives no row for is written all the same, those columns empty).
+    QStringList select{s.documentKey};
+    for (int i = 0; i < 4; ++i) select << QStringLiteral("x.") + own[i];
+    if (s.cost) select << QStringLiteral("dbo.fn_StoreNumber_CB(:s, x.GoodsCode, x.GoodsState, x.Amount)");
+    for (int i = 4; i < own.size(); ++i) select << QStringLiteral("x.") + own[i];
+    if (s.computed) {
+        for (const QString& c : s.computedColumns) select << QStringLiteral("k.") + c;
+        cols += s.computedColumns;
     }
+    QString sql = QStringLiteral("INSERT INTO ") + s.table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
+                  + QStringLiteral(") SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM json_populate_recordset(NULL::")
+                  + s.table.table + QStringLiteral(", CAST(:lines AS json)) WITH ORDINALITY x")
+                  + (s.computed ? QStringLiteral(" LEFT JOIN LATERAL (") + s.computedRows + QStringLiteral(") k ON true") : QString())
+                  + QStringLiteral(" ORDER BY x.ordinality");
     if (s.keys) sql += QStringLiteral(" RETURNING ") + s.table.key;
     return sql;
 }
@@ -428,23 +399,27 @@ LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, 
         shape.computedColumns = computed->columns;
         shape.computedRows = computed->rows;
     }
-    shape.lines = int(lines.size());
     thread_local SqlTextMemo<LinesShape> texts;
     w.sql = texts.text(shape, linesText);
 
-    SqlParams& params = w.params;
-    const int ownColumns = int(shape.own.size()) - 5;
-    params.reserve(1 + int(lines.size()) * (5 + ownColumns) + (computed ? int(computed->params.items().size()) : 0) + 1);
-    if (costStore) params.add(QStringLiteral(":s"), *costStore);
-    for (int i = 0; i < lines.size(); ++i) {
-        const LineValues& l = lines[i];
-        params.add(lineValueName(0, i, ownColumns), l.GoodsCode)
-            .add(lineValueName(1, i, ownColumns), l.GoodsState)
-            .add(lineValueName(2, i, ownColumns), l.Amount.toVariant())
-            .add(lineValueName(3, i, ownColumns), l.SalePrice.toVariant())
-            .add(lineValueName(4, i, ownColumns), l.Notes);
-        for (int j = 0; j < l.extra.size(); ++j) params.add(lineValueName(5 + j, i, ownColumns), l.extra[j].second);
+    SqlRows rows(shape.own);
+    QVarLengthArray<QVariant, 16> values;
+    for (const LineValues& l : lines) {
+        if (l.extra.size() != shape.own.size() - 5)
+            throw DbError(DbError::Statement, QStringLiteral("the lines of a document bring different columns"));
+        values.clear();
+        values.append(l.GoodsCode);
+        values.append(l.GoodsState);
+        values.append(l.Amount.toVariant());
+        values.append(l.SalePrice.toVariant());
+        values.append(l.Notes);
+        for (const auto& [name, value] : l.extra) values.append(value);
+        rows.add(values.constData(), values.size());
     }
+    SqlParams& params = w.params;
+    params.reserve(3 + (computed ? int(computed->params.items().size()) : 0));
+    if (costStore) params.add(QStringLiteral(":s"), *costStore);
+    params.add(QStringLiteral(":lines"), rows.toVariant());
     if (computed)
         for (const auto& [name, value] : computed->params.items()) params.add(name, value);
     return w;

@@ -101,7 +101,7 @@ LineValues lineAt(const DataSet& list, int row, const QString& stateField = QStr
 QVector<LineValues> linesOf(const DataSet& list, const QString& stateField = QStringLiteral("GoodsState"),
                             const QString& priceField = QStringLiteral("SalePrice"));
 // Writes lines under a document in one statement, in their order (the line keys follow
-// it). With costStore each line carries its cost price in that warehouse (CBPrice, from
+// it), the lines sent as one value (SqlRows). With costStore each line carries its cost price in that warehouse (CBPrice, from
 // dbo.fn_StoreNumber_CB); the lines' own columns (LineValues::extra) follow Notes, then the
 // computed ones. Returns the new line keys when keys is set; without keys the lines go as a
 // deferred write of the transaction (Connection::executeDeferred: with COMMIT when nothing

@@ -27,8 +27,6 @@ const LineTable kStockLineTable{QStringLiteral("StoreGoodsInOutDetail"), QString
 
 QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
-QString p(const char* name, int i) { return SqlParams::numbered(name, i); }
-
 } // namespace
 
 // The document's rows as a step of the life cycle locked them.
@@ -219,27 +217,18 @@ struct StockDocument::StockTest {
 
 namespace {
 
-// What decides the text of the save's stock test: how many goods and states it reads, and
-// whether it reads their stock.
-struct StockTestShape {
-    int keys = 0;
-    bool test = false;
-    bool operator==(const StockTestShape& o) const { return keys == o.keys && test == o.test; }
-};
-
-QString stockTestText(const StockTestShape& s)
+// The text of the save's stock test, with or without the read of the stock: the goods and
+// states it reads come as one value (SqlRows).
+QString stockTestText(bool test)
 {
-    QStringList values;
-    for (int i = 0; i < s.keys; ++i)
-        values << QLatin1Char('(') + p("g", i) + QLatin1String("::integer, ") + p("st", i) + QLatin1String("::varchar)");
     // each goods looked up by its key, in a subquery of its own (a join of the keys to the
     // goods list is planned, prepared without the keys' values, as a hash of the whole
     // catalogue); the flag is null for goods no longer there. The statement that locked the
     // stock keys has kept them.
     return QStringLiteral("SELECT v.g, v.st, (SELECT coalesce(GoodsFlag, 0) FROM GoodsInfoList WHERE GoodsCode = v.g) AS flag")
-           + (s.test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
-                     : QString())
-           + QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", ")) + QStringLiteral(") v(g, st)");
+           + (test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
+                   : QString())
+           + QStringLiteral(" FROM json_to_recordset(CAST(:keys AS json)) AS v(g integer, st varchar)");
 }
 
 } // namespace
@@ -270,11 +259,16 @@ StockDocument::StockTest StockDocument::stockTestOf(const QVector<LineValues>& o
     if (keys.isEmpty()) return t;
 
     t.test = kind_.saveStockTest();
-    thread_local SqlTextMemo<StockTestShape> texts;
-    t.sql = texts.text(StockTestShape{int(keys.size()), t.test}, stockTestText);
-    t.params.reserve(1 + 2 * keys.size());
-    t.params.add(QStringLiteral(":s"), header_.StoreID);
-    for (int i = 0; i < keys.size(); ++i) t.params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
+    static const QString withStock = stockTestText(true), withoutStock = stockTestText(false);
+    t.sql = t.test ? withStock : withoutStock;
+    static const QStringList columns{QStringLiteral("g"), QStringLiteral("st")};
+    SqlRows rows(columns);
+    for (const GoodsKey& k : keys) {
+        const QVariant row[] = {k.first, k.second};
+        rows.add(row, 2);
+    }
+    t.params.reserve(2);
+    t.params.add(QStringLiteral(":s"), header_.StoreID).add(QStringLiteral(":keys"), rows.toVariant());
     return t;
 }
 
@@ -367,11 +361,12 @@ namespace {
 // as the session has it (currval).
 #define RECNUM_SEQUENCE "pg_get_serial_sequence('StoreGoodsInOut', 'inoutrecnum')"
 
-// What decides the text of the statement that opens a save's hold: how many keys of lines it
-// locks, whether it locks a stored document's keys too, how many goods and persons it keeps,
-// and whether it draws a record number.
+// What decides the text of the statement that opens a save's hold: whether it locks keys of
+// lines in hand, whether it locks a stored document's keys too, whether it keeps goods, how
+// many persons it keeps, and whether it draws a record number.
 struct HoldShape {
-    int typed = 0, goods = 0, persons = 0;
+    bool typed = false, goods = false;
+    int persons = 0;
     bool stored = false, drawsRecnum = false;
     bool operator==(const HoldShape& o) const
     {
@@ -381,30 +376,26 @@ struct HoldShape {
 
 QString holdText(const HoldShape& s)
 {
-    QStringList values, goodsNames;
-    for (int i = 0; i < s.typed; ++i)
-        values << QLatin1Char('(') + p("s", i) + QLatin1String("::integer, ") + p("g", i) + QLatin1String("::integer, ") + p("st", i)
-                      + QLatin1String("::varchar)");
-    for (int k = 0; k < s.goods; ++k) goodsNames << QLatin1Char('(') + p("kg", k) + QLatin1String("::integer)");
     // a new document locks the keys in hand; a stored one those of its stored lines as well,
     // each under the warehouse of its row
     const QString stored = s.stored ? QStringLiteral("SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st"
                                                      " FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail d"
                                                      " ON d.InOutRecnum = h.InOutRecnum WHERE h.InOutRecnum IN (:a, :b)")
                                     : QString();
-    const QString typed = values.isEmpty() ? QString()
-                                           : QStringLiteral("SELECT * FROM (VALUES ") + values.join(QLatin1String(", "))
-                                                 + QStringLiteral(") v(s, g, st)");
+    // the keys in hand and the goods to keep come as one value each (SqlRows), the goods in
+    // the order given
+    const QString typed = !s.typed ? QString()
+                                       : QStringLiteral("SELECT * FROM json_to_recordset(CAST(:keys AS json)) AS v(s integer, g integer, st varchar)");
     // the keeps in a subquery of their own (OFFSET 0: never merged into the outer one; each of
     // its columns read by the outer one, or the planner leaves it out), worked out before the
     // outer row's lock count
     const QString keeps = QStringLiteral("SELECT ") + (s.persons == 0 ? QStringLiteral("NULL::text") : keptPersonsText(s.persons))
                           + QStringLiteral(" AS kept, ")
                           // each goods by its key, in ascending order
-                          + (s.goods == 0 ? QStringLiteral("0::bigint")
-                                          : QStringLiteral("(SELECT count(*) FROM (VALUES ") + goodsNames.join(QLatin1String(", "))
-                                                + QStringLiteral(") v(g) CROSS JOIN LATERAL (SELECT 1 FROM GoodsInfoList"
-                                                                 " WHERE GoodsCode = v.g FOR KEY SHARE) kg)"))
+                          + (!s.goods ? QStringLiteral("0::bigint")
+                                          : QStringLiteral("(SELECT count(*) FROM json_to_recordset(CAST(:goods AS json)) AS v(g integer)"
+                                                           " CROSS JOIN LATERAL (SELECT 1 FROM GoodsInfoList"
+                                                           " WHERE GoodsCode = v.g FOR KEY SHARE) kg)"))
                           + QStringLiteral(" AS goods OFFSET 0");
     return QStringLiteral("SELECT (SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM (")
            + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
@@ -429,11 +420,14 @@ std::function<StepResult()> StockDocument::holdStockKeysOfSave(const Locked& row
 {
     QList<int> goods;
     SqlParams params;
-    params.reserve(2 + 4 * (out.size() + in.size()) + 2);
+    params.reserve(4 + 2);
     params.add(QStringLiteral(":a"), rows.outRec).add(QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec);
+    static const QStringList keyColumns{QStringLiteral("s"), QStringLiteral("g"), QStringLiteral("st")};
+    SqlRows keys(keyColumns);
     int i = 0;
     auto add = [&](int store, const LineValues& l) {
-        params.add(p("s", i), store).add(p("g", i), l.GoodsCode).add(p("st", i), l.GoodsState);
+        const QVariant key[] = {store, l.GoodsCode, l.GoodsState};
+        keys.add(key, 3);
         ++i;
         if (!goods.contains(l.GoodsCode)) goods << l.GoodsCode;
     };
@@ -446,12 +440,19 @@ std::function<StepResult()> StockDocument::holdStockKeysOfSave(const Locked& row
         return [kept] { return kept; };
     }
     std::sort(goods.begin(), goods.end());
-    for (int k = 0; k < goods.size(); ++k) params.add(p("kg", k), goods[k]);
+    if (i > 0) params.add(QStringLiteral(":keys"), keys.toVariant());
+    static const QStringList goodsColumns{QStringLiteral("g")};
+    SqlRows kept(goodsColumns);
+    for (const int g : std::as_const(goods)) {
+        const QVariant row[] = {g};
+        kept.add(row, 1);
+    }
+    if (!goods.isEmpty()) params.add(QStringLiteral(":goods"), kept.toVariant());
     QStringList codes = personsToKeep(persons);
     keptPersonsParams(codes, params);
     thread_local SqlTextMemo<HoldShape> texts;
     std::shared_ptr<AheadAnswer> answer = db().runAhead(
-        texts.text(HoldShape{i, int(goods.size()), int(codes.size()), rows.outRec > 0, newRecnum != nullptr}, holdText), params);
+        texts.text(HoldShape{i > 0, !goods.isEmpty(), int(codes.size()), rows.outRec > 0, newRecnum != nullptr}, holdText), params);
     return [answer = std::move(answer), codes = std::move(codes), persons, newRecnum] {
         SqlResult r = answer->take();
         const bool answered = r.next();
@@ -631,26 +632,29 @@ struct HeaderShape {
 
 QString headerText(const HeaderShape& s)
 {
+    // the row's values come as one value h, the table's own row (SqlRows), each read as its
+    // column's type
     QStringList cols = s.cols;
     QStringList names;
     for (int i = 0; i < cols.size(); ++i) {
         // a document date left empty becomes the server's time
-        names << (cols[i] == QLatin1String("InOutDate") ? QStringLiteral("coalesce(%1::timestamp, localtimestamp)").arg(p("v", i))
+        names << (cols[i] == QLatin1String("InOutDate") ? QStringLiteral("coalesce(h.InOutDate, localtimestamp)")
                   : i == 0 && s.drawn                    ? QStringLiteral("nullif(btrim(dbo.fn_GetDanCode(getdate(), :nk)), '')")
-                                                         : p("v", i));
+                                                         : QStringLiteral("h.") + cols[i]);
     }
+    const QString row = QStringLiteral("json_populate_recordset(NULL::StoreGoodsInOut, CAST(:h AS json)) h");
     if (s.update) {
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + names[i];
-        return QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
-               + QStringLiteral(" WHERE InOutRecnum = :r RETURNING InOutRecnum, InOutNo");
+        return QStringLiteral("UPDATE StoreGoodsInOut d SET ") + sets.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + row
+               + QStringLiteral(" WHERE d.InOutRecnum = :r RETURNING d.InOutRecnum, d.InOutNo");
     }
     if (s.given) {
         cols.prepend(QStringLiteral("InOutRecnum"));
         names.prepend(s.givenKey);
     }
-    return QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
-           + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING InOutRecnum, InOutNo");
+    return QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") SELECT ")
+           + names.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + row + QStringLiteral(" RETURNING InOutRecnum, InOutNo");
 }
 
 } // namespace
@@ -699,9 +703,11 @@ StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, c
     if (shape.given) shape.givenKey = givenKey;
     thread_local SqlTextMemo<HeaderShape> texts;
     w.sql = texts.text(shape, headerText);
+    SqlRows row(cols);
+    row.add(values.constData(), values.size());
     SqlParams& params = w.params;
-    params.reserve(cols.size() + 2);
-    for (int i = 0; i < cols.size(); ++i) params.add(p("v", i), std::move(values[i]));
+    params.reserve(3);
+    params.add(QStringLiteral(":h"), row.toVariant());
     if (drawn) params.add(QStringLiteral(":nk"), kind_.numberingKind());
     if (recnum > 0) params.add(QStringLiteral(":r"), recnum);
     return w;
