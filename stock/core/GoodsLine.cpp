@@ -84,12 +84,18 @@ bool plainNumber(const QString& code)
     return true;
 }
 
-// A number in plain ASCII as the list keeps it: in lower case.
+// A number in plain ASCII as the list keeps it: in lower case (the letters A to Z lowered,
+// as the server lowers them).
 QString lowerNumber(const QString& code)
 {
-    for (const QChar c : code)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z') return code.toLower();
-    return code;
+    qsizetype first = 0;
+    while (first < code.size() && !(code[first].unicode() >= 'A' && code[first].unicode() <= 'Z')) ++first;
+    if (first == code.size()) return code;
+    QString lower = code;
+    char16_t* at = reinterpret_cast<char16_t*>(lower.data());
+    for (qsizetype i = first; i < lower.size(); ++i)
+        if (at[i] >= u'A' && at[i] <= u'Z') at[i] = char16_t(at[i] + (u'a' - u'A'));
+    return lower;
 }
 
 // The goods list at the database's version now, read when the one kept stands at another
