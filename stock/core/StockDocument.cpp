@@ -27,6 +27,8 @@ const LineTable kStockLineTable{QStringLiteral("StoreGoodsInOutDetail"), QString
 
 QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
+QString p(const char* name, int i) { return SqlParams::numbered(name, i); }
+
 } // namespace
 
 // The document's rows as a step of the life cycle locked them.
@@ -632,29 +634,26 @@ struct HeaderShape {
 
 QString headerText(const HeaderShape& s)
 {
-    // the row's values come as one value h, the table's own row (SqlRows), each read as its
-    // column's type
     QStringList cols = s.cols;
     QStringList names;
     for (int i = 0; i < cols.size(); ++i) {
         // a document date left empty becomes the server's time
-        names << (cols[i] == QLatin1String("InOutDate") ? QStringLiteral("coalesce(h.InOutDate, localtimestamp)")
+        names << (cols[i] == QLatin1String("InOutDate") ? QStringLiteral("coalesce(%1::timestamp, localtimestamp)").arg(p("v", i))
                   : i == 0 && s.drawn                    ? QStringLiteral("nullif(btrim(dbo.fn_GetDanCode(getdate(), :nk)), '')")
-                                                         : QStringLiteral("h.") + cols[i]);
+                                                         : p("v", i));
     }
-    const QString row = QStringLiteral("json_populate_recordset(NULL::StoreGoodsInOut, CAST(:h AS json)) h");
     if (s.update) {
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + names[i];
-        return QStringLiteral("UPDATE StoreGoodsInOut d SET ") + sets.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + row
-               + QStringLiteral(" WHERE d.InOutRecnum = :r RETURNING d.InOutRecnum, d.InOutNo");
+        return QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
+               + QStringLiteral(" WHERE InOutRecnum = :r RETURNING InOutRecnum, InOutNo");
     }
     if (s.given) {
         cols.prepend(QStringLiteral("InOutRecnum"));
         names.prepend(s.givenKey);
     }
-    return QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") SELECT ")
-           + names.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + row + QStringLiteral(" RETURNING InOutRecnum, InOutNo");
+    return QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+           + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING InOutRecnum, InOutNo");
 }
 
 } // namespace
@@ -703,11 +702,9 @@ StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, c
     if (shape.given) shape.givenKey = givenKey;
     thread_local SqlTextMemo<HeaderShape> texts;
     w.sql = texts.text(shape, headerText);
-    SqlRows row(cols);
-    row.add(values.constData(), values.size());
     SqlParams& params = w.params;
-    params.reserve(3);
-    params.add(QStringLiteral(":h"), row.toVariant());
+    params.reserve(cols.size() + 2);
+    for (int i = 0; i < cols.size(); ++i) params.add(p("v", i), std::move(values[i]));
     if (drawn) params.add(QStringLiteral(":nk"), kind_.numberingKind());
     if (recnum > 0) params.add(QStringLiteral(":r"), recnum);
     return w;

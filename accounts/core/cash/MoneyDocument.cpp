@@ -374,50 +374,35 @@ Result<SavedMoney> MoneyBook::saveOnce(const MoneyRow& row, const MoneyProfile& 
         return StepResult::done();
     };
 
-    // the row's values go as one value r, the table's own row (SqlRows)
-    auto id = [](const AccountAmount& a) { return a.chosen() ? QVariant(a.accountId) : QVariant(); };
-    auto money = [](const AccountAmount& a) { return a.chosen() ? moneyOrNull(a.amount) : QVariant(); };
-    static const QStringList rowColumns{
-        QStringLiteral("SyInout"),  QStringLiteral("SyType"),    QStringLiteral("FixNum"),    QStringLiteral("CarCode"),
-        QStringLiteral("CustomCode"), QStringLiteral("CustomID"), QStringLiteral("UserName"), QStringLiteral("ClientID"),
-        QStringLiteral("DepartID"), QStringLiteral("SyMan"),     QStringLiteral("InputMan"),  QStringLiteral("SyDate"),
-        QStringLiteral("Notes"),    QStringLiteral("SumMoneys"), QStringLiteral("CashID"),    QStringLiteral("CashMoney"),
-        QStringLiteral("BankID"),   QStringLiteral("BankMoney"), QStringLiteral("BankID2"),   QStringLiteral("BankMoney2"),
-        QStringLiteral("BankID3"),  QStringLiteral("BankMoney3"), QStringLiteral("HYMoney"),  QStringLiteral("DJQCodeList"),
-        QStringLiteral("DJQMoney"), QStringLiteral("OnthName"),  QStringLiteral("OnthMoney"), QStringLiteral("ComeNote")};
-    const QVariant rowValues[] = {int(profile.direction),
-                                  row.SyType,
-                                  row.FixNum,
-                                  textOrNull(row.CarCode),
-                                  textOrNull(row.CustomCode),
-                                  idOrNull(row.CustomID),
-                                  textOrNull(row.UserName),
-                                  idOrNull(row.ClientID),
-                                  idOrNull(row.DepartID),
-                                  row.SyMan.trimmed().isEmpty() ? env().operatorId : row.SyMan.trimmed(),
-                                  env().operatorId,
-                                  row.SyDate.isValid() ? QVariant(row.SyDate) : QVariant(),
-                                  row.Notes.trimmed(),
-                                  moneyOrNull(row.SumMoneys),
-                                  id(row.Cash),
-                                  money(row.Cash),
-                                  id(row.Bank),
-                                  money(row.Bank),
-                                  id(row.Bank2),
-                                  money(row.Bank2),
-                                  id(row.Bank3),
-                                  money(row.Bank3),
-                                  row.memberPart ? moneyOrNull(row.HYMoney) : QVariant(),
-                                  row.memberPart ? QVariant(row.DJQCodeList.trimmed()) : QVariant(),
-                                  row.memberPart ? moneyOrNull(row.DJQMoney) : QVariant(),
-                                  row.OnthName.trimmed(),
-                                  moneyOrNull(row.OnthMoney),
-                                  row.ComeNote};
-    SqlRows written(rowColumns);
-    written.add(rowValues, std::size(rowValues));
-    SqlParams p;
-    p.reserve(2 + qsizetype(hp.items().size() + steps.withRowValues.items().size()));
-    p.add(QStringLiteral(":kind"), profile.numberingKind).add(QStringLiteral(":row"), written.toVariant());
+    auto pair = [](const AccountAmount& a, const QString& id, const QString& money, SqlParams& p) {
+        p.add(id, a.chosen() ? QVariant(a.accountId) : QVariant());
+        p.add(money, a.chosen() ? moneyOrNull(a.amount) : QVariant());
+    };
+    SqlParams p{{QStringLiteral(":kind"), profile.numberingKind},
+                {QStringLiteral(":inout"), int(profile.direction)},
+                {QStringLiteral(":type"), row.SyType},
+                {QStringLiteral(":fix"), row.FixNum},
+                {QStringLiteral(":car"), textOrNull(row.CarCode)},
+                {QStringLiteral(":member"), textOrNull(row.CustomCode)},
+                {QStringLiteral(":memberid"), idOrNull(row.CustomID)},
+                {QStringLiteral(":user"), textOrNull(row.UserName)},
+                {QStringLiteral(":client"), idOrNull(row.ClientID)},
+                {QStringLiteral(":depart"), idOrNull(row.DepartID)},
+                {QStringLiteral(":syman"), row.SyMan.trimmed().isEmpty() ? env().operatorId : row.SyMan.trimmed()},
+                {QStringLiteral(":op"), env().operatorId},
+                {QStringLiteral(":date"), row.SyDate.isValid() ? QVariant(row.SyDate) : QVariant()},
+                {QStringLiteral(":notes"), row.Notes.trimmed()},
+                {QStringLiteral(":sum"), moneyOrNull(row.SumMoneys)},
+                {QStringLiteral(":hy"), row.memberPart ? moneyOrNull(row.HYMoney) : QVariant()},
+                {QStringLiteral(":codes"), row.memberPart ? QVariant(row.DJQCodeList.trimmed()) : QVariant()},
+                {QStringLiteral(":djq"), row.memberPart ? moneyOrNull(row.DJQMoney) : QVariant()},
+                {QStringLiteral(":oname"), row.OnthName.trimmed()},
+                {QStringLiteral(":omoney"), moneyOrNull(row.OnthMoney)},
+                {QStringLiteral(":come"), row.ComeNote}};
+    pair(row.Cash, QStringLiteral(":cash"), QStringLiteral(":cashm"), p);
+    pair(row.Bank, QStringLiteral(":bank"), QStringLiteral(":bankm"), p);
+    pair(row.Bank2, QStringLiteral(":bank2"), QStringLiteral(":bankm2"), p);
+    pair(row.Bank3, QStringLiteral(":bank3"), QStringLiteral(":bankm3"), p);
     for (const auto& [name, value] : hp.items()) p.add(name, value);
 
     // The row is written once, with its number: the number is drawn inside the INSERT (the
@@ -453,13 +438,12 @@ Result<SavedMoney> MoneyBook::saveOnce(const MoneyRow& row, const MoneyProfile& 
             "INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
             " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
             " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
-            " OnthName, OnthMoney, ComeNote) SELECT n.id,"
-            " CASE WHEN btrim(coalesce(n.no, '')) = '' THEN n.id::text ELSE n.no END,"
-            " r.SyInout, r.SyType, r.FixNum, r.CarCode, r.CustomCode, r.CustomID, r.UserName,"
-            " r.ClientID, r.DepartID, r.SyMan, r.InputMan, coalesce(r.SyDate, date_trunc('minute', getdate())), r.Notes,"
-            " r.SumMoneys, r.CashID, r.CashMoney, r.BankID, r.BankMoney, r.BankID2, r.BankMoney2, r.BankID3, r.BankMoney3,"
-            " r.HYMoney, r.DJQCodeList, r.DJQMoney, r.OnthName, r.OnthMoney, r.ComeNote"
-            " FROM n, json_populate_recordset(NULL::FinSyInfo, CAST(:row AS json)) r RETURNING SyRecnum, DanJucode");
+            " OnthName, OnthMoney, ComeNote) SELECT id,"
+            " CASE WHEN btrim(coalesce(no, '')) = '' THEN id::text ELSE no END,"
+            " :inout, :type, :fix, :car, :member, :memberid, :user,"
+            " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
+            " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
+            " :oname, :omoney, :come FROM n RETURNING SyRecnum, DanJucode");
         // the rows that go with it read it as m (a data-modifying WITH runs whether or not the
         // statement reads it)
         if (shape.guarded)
