@@ -106,8 +106,11 @@ Q_DECLARE_METATYPE(SqlJson)
 // row, each value under its column's name in lower case, written as the text it would go as
 // on its own (NULL as null). The server reads the rows as a table's own with
 //   json_populate_recordset(NULL::table, CAST(:rows AS json)) WITH ORDINALITY x
-// each cell as its column's type reads that text, and x.ordinality their order. A value that
-// cannot be sent is refused when it is added, with a DbError naming its column and row.
+// each cell as its column's type reads that text, and x.ordinality their order; or as rows of
+// the types the statement names, json_to_recordset(CAST(:rows AS json)) AS x(a integer, …).
+// For lists whose length varies (a document's lines): their values do not grow with the
+// rows, nor the statement texts with the counts. A value that cannot be sent is refused when
+// it is added, with a DbError naming its column and row.
 class SqlRows {
 public:
     // columns: names of the table's columns (unquoted, so lower case to the server)
