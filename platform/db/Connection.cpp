@@ -2,6 +2,7 @@
 
 #include "PgValues.h"
 #include "SqlText.h"
+#include "ValueBytes.h"
 
 #include "core/Currency.h"
 #include "core/Variants.h"
@@ -57,64 +58,6 @@ struct Encoded {
     qsizetype offset = 0, length = 0;
     bool null = false;
     bool binary = false;
-};
-
-// The values' bytes of a statement, one after the other: appended to where there is room,
-// without a call a value, and the room a text may take not cleared before it is written.
-class ValueBytes {
-public:
-    ValueBytes() = default;
-    ValueBytes(const ValueBytes& o) { append(o.data(), o.size()); }
-    ValueBytes& operator=(const ValueBytes& o)
-    {
-        if (this != &o) {
-            size_ = 0;
-            append(o.data(), o.size());
-        }
-        return *this;
-    }
-    ValueBytes(ValueBytes&& o) noexcept : bytes_(std::move(o.bytes_)), size_(o.size_), room_(o.room_) { o.size_ = o.room_ = 0; }
-    ValueBytes& operator=(ValueBytes&& o) noexcept
-    {
-        bytes_ = std::move(o.bytes_);
-        size_ = o.size_;
-        room_ = o.room_;
-        o.size_ = o.room_ = 0;
-        return *this;
-    }
-    size_t size() const { return size_; }
-    char* data() { return bytes_.get(); }
-    const char* data() const { return bytes_.get(); }
-    void reserve(size_t n)
-    {
-        if (n > room_) grow(n);
-    }
-    // n more bytes at the end, to be written by the caller: where they start
-    char* extend(size_t n)
-    {
-        if (n > room_ - size_) grow(std::max({size_ + n, room_ * 2, size_t(256)}));
-        char* at = bytes_.get() + size_;
-        size_ += n;
-        return at;
-    }
-    // the bytes from n on dropped again (what extend gave beyond what was written)
-    void truncate(size_t n) { size_ = std::min(size_, n); }
-    void append(const char* data, size_t n)
-    {
-        if (n) std::memcpy(extend(n), data, n);
-    }
-    void push_back(char c) { *extend(1) = c; }
-
-private:
-    void grow(size_t n)
-    {
-        std::unique_ptr<char[]> more(new char[n]);
-        if (size_) std::memcpy(more.get(), bytes_.get(), size_);
-        bytes_ = std::move(more);
-        room_ = n;
-    }
-    std::unique_ptr<char[]> bytes_;
-    size_t size_ = 0, room_ = 0;
 };
 
 void appendBytes(ValueBytes& out, const char* data, size_t n) { out.append(data, n); }
@@ -354,22 +297,22 @@ Encoded encode(ValueBytes& out, const QVariant& v, const QString& name, const QS
     return e;
 }
 
-// How many bytes p holds as the characters of a JSON string (without its quotes), and
-// those characters written at out (room for 6 a byte).
-bool jsonNeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+constexpr char hexDigits[] = "0123456789abcdef";
 
+// The n bytes at p written at out as the characters of a JSON string (without its quotes):
+// quotes, backslashes and control characters escaped. out has room for 6 bytes a byte; the
+// end of what was written is returned.
 char* jsonStringInto(char* out, const char* p, size_t n)
 {
-    static constexpr char hex[] = "0123456789abcdef";
     for (size_t i = 0; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (!jsonNeedsEscape(c)) {
+        if (c >= 0x20 && c != '"' && c != '\\') {
             *out++ = char(c);
         } else if (c == '"' || c == '\\') {
             *out++ = '\\';
             *out++ = char(c);
         } else {
-            const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            const char esc[6] = {'\\', 'u', '0', '0', hexDigits[c >> 4], hexDigits[c & 15]};
             std::memcpy(out, esc, 6);
             out += 6;
         }
@@ -799,21 +742,7 @@ SqlRows::SqlRows(const QStringList& columns)
         made.emplace_back(columns, keys);
         keys_ = std::move(keys);
     }
-    *extend(1) = '[';
-}
-
-char* SqlRows::extend(size_t n)
-{
-    if (n > room_ - size_) {
-        const size_t room = std::max({size_ + n, room_ * 2, size_t(1024)});
-        std::unique_ptr<char[]> more(new char[room]);
-        if (size_) std::memcpy(more.get(), text_.get(), size_);
-        text_ = std::move(more);
-        room_ = room;
-    }
-    char* at = text_.get() + size_;
-    size_ += n;
-    return at;
+    text_.push_back('[');
 }
 
 void SqlRows::add(const QVariant* values, qsizetype count)
@@ -822,10 +751,10 @@ void SqlRows::add(const QVariant* values, qsizetype count)
     if (count != qsizetype(keys.size()))
         throw DbError(DbError::Statement, QStringLiteral("a row of %1 values for %2 columns").arg(count).arg(keys.size()));
     thread_local ValueBytes scratch;
-    const size_t start = size_;
+    const size_t start = text_.size();
     try {
-        *extend(1) = rows_ ? ',' : '{';
-        if (rows_) *extend(1) = '{';
+        if (rows_) text_.push_back(',');
+        text_.push_back('{');
         for (qsizetype i = 0; i < count; ++i) {
             const std::string& key = keys[size_t(i)];
             scratch.truncate(0);
@@ -833,7 +762,7 @@ void SqlRows::add(const QVariant* values, qsizetype count)
             const char* bytes = scratch.data() + e.offset;
             // the most the value takes: its key, a comma, quotes, and 6 bytes a byte escaped
             // (bytes as hex: 2 a byte after "\\x")
-            char* at = extend(key.size() + 8 + size_t(e.null ? 4 : e.length * 6));
+            char* at = text_.extend(key.size() + 8 + size_t(e.null ? 4 : e.length * 6));
             if (i) *at++ = ',';
             std::memcpy(at, key.data(), key.size());
             at += key.size();
@@ -842,13 +771,12 @@ void SqlRows::add(const QVariant* values, qsizetype count)
                 at += 4;
             } else if (e.binary) {
                 // bytes as the server reads bytea from text
-                static constexpr char hex[] = "0123456789abcdef";
                 std::memcpy(at, "\"\\\\x", 4);
                 at += 4;
                 for (qsizetype b = 0; b < e.length; ++b) {
                     const unsigned char c = static_cast<unsigned char>(bytes[b]);
-                    *at++ = hex[c >> 4];
-                    *at++ = hex[c & 15];
+                    *at++ = hexDigits[c >> 4];
+                    *at++ = hexDigits[c & 15];
                 }
                 *at++ = '"';
             } else {
@@ -856,11 +784,11 @@ void SqlRows::add(const QVariant* values, qsizetype count)
                 at = jsonStringInto(at, bytes, size_t(e.length));
                 *at++ = '"';
             }
-            size_ = size_t(at - text_.get());
+            text_.truncate(size_t(at - text_.data()));   // what was not written
         }
-        *extend(1) = '}';
+        text_.push_back('}');
     } catch (const DbError&) {
-        size_ = start;
+        text_.truncate(start);
         // refused again, now with the value's column and row
         for (qsizetype i = 0; i < count; ++i) {
             scratch.truncate(0);
@@ -875,9 +803,9 @@ void SqlRows::add(const QVariant* values, qsizetype count)
 
 QVariant SqlRows::toVariant() const
 {
-    QByteArray text(qsizetype(size_) + 1, Qt::Uninitialized);
-    std::memcpy(text.data(), text_.get(), size_);
-    text[qsizetype(size_)] = ']';
+    QByteArray text(qsizetype(text_.size()) + 1, Qt::Uninitialized);
+    if (text_.size()) std::memcpy(text.data(), text_.data(), text_.size());
+    text[qsizetype(text_.size())] = ']';
     return QVariant::fromValue(SqlJson{std::move(text)});
 }
 

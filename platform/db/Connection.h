@@ -9,6 +9,7 @@
 
 #include "DbError.h"
 #include "SqlResult.h"
+#include "ValueBytes.h"
 
 #include <QHash>
 #include <QSet>
@@ -121,11 +122,8 @@ public:
     QVariant toVariant() const;
 
 private:
-    char* extend(size_t n);   // n more bytes at the end of text, to be written
-
     std::shared_ptr<const std::vector<std::string>> keys_;   // "\"name\":" of each column
-    std::unique_ptr<char[]> text_;   // the rows so far, without the closing bracket
-    size_t size_ = 0, room_ = 0;
+    ValueBytes text_;   // the rows so far, without the closing bracket
     int rows_ = 0;
 };
 
